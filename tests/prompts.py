@@ -1,0 +1,98 @@
+#!/usr/bin/env python3
+"""Plays a short game through pipes, the way a player at a terminal does.
+
+No answer is written until the whole transcript up to and including the
+prompt has arrived on the pipe: a prompt held back in the game's buffer makes
+this test fail after a few seconds instead of hanging. The game is the three
+kicks and a name of the case three-kicks, whose expected output it reuses.
+"""
+
+import os
+import selectors
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import vasktest  # noqa: E402
+
+CASE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "cases",
+                    "three-kicks")
+ANSWERS = [b"1", b"1", b"1", b"Sam"]
+PROMPTS = [b"type 2 to do nothing: "] * 3 + [b"please type your name: "]
+
+
+def prompt_ends(expected):
+    """Returns the offsets in EXPECTED right after each prompt, in order."""
+    ends, start = [], 0
+    for prompt in PROMPTS:
+        at = expected.index(prompt, start) + len(prompt)
+        ends.append(at)
+        start = at
+    return ends
+
+
+def read_until(proc, sel, got, size, deadline):
+    """Reads the game's output into GOT until it holds SIZE bytes, the output
+    ends, or DEADLINE passes; returns GOT."""
+    while len(got) < size:
+        left = deadline - time.monotonic()
+        if left <= 0 or not sel.select(left):
+            break
+        chunk = os.read(proc.stdout.fileno(), 65536)
+        if not chunk:
+            break
+        got += chunk
+    return got
+
+
+def main():
+    args = vasktest.arg_parser(__doc__).parse_args()
+    wait = 5 * vasktest.slowdown(args)
+    with open(CASE + ".out", "rb") as f:
+        expected = f.read()
+    newline = b"\n"
+    if args.crlf:
+        expected, newline = vasktest.to_crlf(expected), b"\r\n"
+
+    proc = subprocess.Popen(vasktest.command(args.exe, args.emulator),
+                            stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, bufsize=0)
+    sel = selectors.DefaultSelector()
+    sel.register(proc.stdout, selectors.EVENT_READ)
+    failures, got = [], b""
+    try:
+        for answer, end in zip(ANSWERS, prompt_ends(expected)):
+            got = read_until(proc, sel, got, end, time.monotonic() + wait)
+            if got != expected[:end]:
+                failures.append(
+                    "before answering %r, the output so far is not the "
+                    "transcript up to its prompt (held back after %g s?):\n%s"
+                    % (answer, wait, vasktest.diff(expected[:end], got,
+                                                   "output so far")))
+                break
+            proc.stdin.write(answer + newline)
+        proc.stdin.close()
+        got = read_until(proc, sel, got, len(expected) + 1,
+                         time.monotonic() + wait)
+        if not failures and got != expected:
+            failures.append(vasktest.diff(expected, got, "stdout"))
+        try:
+            proc.wait(wait)
+        except subprocess.TimeoutExpired:
+            failures.append("the game did not end after the name")
+    finally:
+        proc.kill()
+        proc.wait()
+        stderr = proc.stderr.read()
+        proc.stderr.close()
+        proc.stdout.close()
+    if stderr:
+        failures.append("standard error is not empty: %r" % stderr[:2000])
+    if not failures and proc.returncode != 0:
+        failures.append("exit status %d, expected 0" % proc.returncode)
+    return vasktest.report(failures, "prompts through pipes")
+
+
+if __name__ == "__main__":
+    vasktest.main_guard(main)

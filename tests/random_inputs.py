@@ -1,0 +1,126 @@
+#!/usr/bin/env python3
+"""Feeds the game seeded random inputs and checks every run ends well.
+
+Each input mixes numbers, signs, letters, random bytes and every kind of
+whitespace, and is cut off at a random point. Every run must end within a
+time limit with exit status 0, nothing on standard error, and a transcript
+that keeps the game's rules: it begins with the introduction, BadDude's hit
+points only fall by 2 after a kick, a shot always ends in the Best ending,
+the third kick in the Good ending, and the farewell closes the output.
+"""
+
+import concurrent.futures
+import os
+import random
+import re
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import vasktest  # noqa: E402
+
+INTRO = (b"Vask was walking home from his long ass walk\n"
+         b"Then FROM OUTTA NOWHERE HE GOT JUMPED BY SOME ASSHOLE\n\n"
+         b"To play just type a number then hit enter\n"
+         b"Oh yeah if you type a letter the game fuckin breaks, enjoy\n\n"
+         b"'GIMME YO FUCKIN' MONEY' said the badguy\n"
+         b"You need to help him\n")
+TURN = re.compile(
+    rb"Vask's HP is: 10\nBadDude's HP is: (-?\d+)\n"
+    rb"You can type 1 to kick the guys dick or type 2 to do nothing: ")
+KICK = b"Vask used dick kick\nBadDude says 'Ow My fuckin dick'\n"
+SHOT = (b"BadDude used FUCKING LEAD TO THE HEAD!!!!!!\n"
+        b"BadDude says 'Fuckin loser scrub cunt wanker bitch'\n")
+BEST = b"Vask fucking died 'Best ending' \n\n"
+GOOD = b"Vask killed a man 'Good ending' \n\n"
+FAREWELL = re.compile(
+    rb"Happy Birthday Vask\nTo exit the program please type your name: "
+    rb"Thanks for playing: [^ \t\n\r\v\f]*\n")
+
+PIECES = [b"1", b"2", b"0", b"3", b"-1", b"+1", b"01", b"002", b"+", b"-",
+          b"99999999999", b"-2147483649", b"2147483647", b"kick", b"x",
+          b"1abc", b"0x1A", b"Sam", b"Sam Smith"]
+SPACES = [b" ", b"\t", b"\n", b"\r\n", b"\v", b"\f", b"\r", b"  \n\n"]
+
+
+def make_input(rng):
+    """Returns one random input, cut off at a random point."""
+    parts = []
+    for _ in range(rng.randint(0, 14)):
+        roll = rng.random()
+        if roll < 0.6:
+            parts.append(rng.choice(PIECES))
+        elif roll < 0.8:
+            parts.append(bytes(rng.randrange(256)
+                               for _ in range(rng.randint(1, 8))))
+        parts.append(rng.choice(SPACES))
+    data = b"".join(parts)
+    return data[:rng.randint(0, len(data))]
+
+
+def transcript_faults(out):
+    """Returns what breaks the game's rules in the transcript OUT, or ''."""
+    if not out.startswith(INTRO):
+        return "the output does not begin with the introduction"
+    pos, hp = len(INTRO), 5
+    while True:
+        turn = TURN.match(out, pos)
+        if not turn:
+            return "expected a turn at offset %d" % pos
+        if int(turn.group(1)) != hp:
+            return "BadDude's HP shows %s, expected %d" % (turn.group(1), hp)
+        pos = turn.end()
+        if out.startswith(SHOT + BEST, pos):
+            pos += len(SHOT + BEST)
+            break
+        if out.startswith(KICK, pos):
+            pos, hp = pos + len(KICK), hp - 2
+            if hp <= 0:
+                if not out.startswith(GOOD, pos):
+                    return "no Good ending after the third kick"
+                pos += len(GOOD)
+                break
+        elif out.startswith(b"\n", pos):
+            pos += 1  # the input ended at this prompt
+            break
+    if not FAREWELL.fullmatch(out, pos):
+        return "the farewell does not close the output (offset %d)" % pos
+    return ""
+
+
+def check(exe_argv, data, timeout, crlf):
+    """Runs the game on DATA; returns a description of what went wrong."""
+    result = vasktest.run(exe_argv, data, timeout)
+    if result is None:
+        return "no end after %g s" % timeout
+    if result.returncode != 0:
+        return "exit status %d" % result.returncode
+    if result.stderr:
+        return "standard error: %r" % result.stderr[:300]
+    out = result.stdout.replace(b"\r\n", b"\n") if crlf else result.stdout
+    return transcript_faults(out)
+
+
+def main():
+    parser = vasktest.arg_parser(__doc__)
+    parser.add_argument("--seed", type=int, default=20261222)
+    parser.add_argument("--count", type=int, default=0,
+                        help="number of inputs (default 300, 40 emulated)")
+    args = parser.parse_args()
+    count = args.count or (40 if args.emulator else 300)
+    timeout = 5 * vasktest.slowdown(args)
+    rng = random.Random(args.seed)
+    inputs = [make_input(rng) for _ in range(count)]
+    argv = vasktest.command(args.exe, args.emulator)
+    failures = []
+    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+        results = pool.map(lambda d: check(argv, d, timeout, args.crlf),
+                           inputs)
+        for number, (data, fault) in enumerate(zip(inputs, results)):
+            if fault:
+                failures.append("input %d (seed %d) %r: %s"
+                                % (number, args.seed, data, fault))
+    return vasktest.report(failures, "%d random inputs" % count)
+
+
+if __name__ == "__main__":
+    vasktest.main_guard(main)

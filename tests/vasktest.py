@@ -1,0 +1,117 @@
+"""Helpers shared by the test drivers: running the game and showing diffs."""
+
+import difflib
+import os
+import subprocess
+import sys
+
+# The driver exits with this when a test cannot run here; CTest reports it
+# as skipped (SKIP_RETURN_CODE).
+SKIP = 77
+
+
+def command(exe, emulator):
+    """Returns the argument list that starts the game, under EMULATOR if set."""
+    return ([emulator] if emulator else []) + [exe]
+
+
+def to_crlf(text):
+    """Returns TEXT with every newline written the way a Windows text-mode
+    stream writes it."""
+    return text.replace(b"\n", b"\r\n")
+
+
+def visible(line):
+    """Returns LINE (bytes) as printable text with its end marked by '$', so
+    trailing spaces, carriage returns and missing newlines show in a diff."""
+    out = []
+    for byte in line:
+        ch = chr(byte)
+        if ch == "\n":
+            continue
+        if ch == "\r":
+            out.append("\\r")
+        elif ch == "\t":
+            out.append("\\t")
+        elif ch == "\\":
+            out.append("\\\\")
+        elif 32 <= byte < 127:
+            out.append(ch)
+        else:
+            out.append("\\x%02x" % byte)
+    out.append("$" if line.endswith(b"\n") else "  (no newline)")
+    return "".join(out)
+
+
+def diff(expected, actual, label):
+    """Returns a unified diff of two byte strings, one shown line per line."""
+    exp = [visible(x) for x in expected.splitlines(keepends=True)]
+    act = [visible(x) for x in actual.splitlines(keepends=True)]
+    lines = difflib.unified_diff(
+        exp, act, "expected " + label, "actual " + label, lineterm="")
+    return "\n".join(lines)
+
+
+def check_run(result, expected, label="stdout"):
+    """Returns a list of failures of a finished run against EXPECTED stdout:
+    a byte diff, anything on standard error, and a non-zero exit status."""
+    failures = []
+    if result.stdout != expected:
+        failures.append(diff(expected, result.stdout, label))
+    if result.stderr:
+        failures.append("standard error is not empty:\n" +
+                        "\n".join(visible(x) for x in
+                                  result.stderr.splitlines(keepends=True)))
+    if result.returncode != 0:
+        failures.append("exit status %d, expected 0" % result.returncode)
+    return failures
+
+
+def run(argv, stdin_bytes=None, timeout=10, **popen_args):
+    """Runs ARGV to its end with STDIN_BYTES as its input (or as POPEN_ARGS
+    say); returns the CompletedProcess, or None when it outlived TIMEOUT."""
+    try:
+        return subprocess.run(
+            argv, input=stdin_bytes, stdout=subprocess.PIPE,
+            stderr=subprocess.PIPE, timeout=timeout, **popen_args)
+    except subprocess.TimeoutExpired:
+        return None
+
+
+def report(failures, what):
+    """Prints FAILURES and returns the process exit code for them."""
+    if not failures:
+        return 0
+    print("FAIL: " + what)
+    for failure in failures:
+        print(failure)
+    return 1
+
+
+def env_flag(name):
+    """Tells whether the environment variable NAME is set to a true value."""
+    return os.environ.get(name, "") not in ("", "0", "false", "no")
+
+
+def main_guard(fn):
+    """Runs FN and exits with its result."""
+    sys.exit(fn())
+
+
+def arg_parser(description):
+    """Returns an argument parser with the options every driver takes."""
+    import argparse
+    parser = argparse.ArgumentParser(description=description)
+    parser.add_argument("--exe", required=True, help="the game to test")
+    parser.add_argument("--emulator", default="",
+                        help="program that runs the game, such as wine")
+    parser.add_argument("--crlf", action="store_true",
+                        help="expect newlines as a Windows text-mode stream "
+                        "writes them")
+    return parser
+
+
+def slowdown(args):
+    """Returns how much longer than natively a run may take: an emulator
+    such as wine starts a program far more slowly."""
+    return 6 if args.emulator else 1
