@@ -103,10 +103,9 @@ def check(exe_argv, data, timeout, crlf):
 def main():
     parser = vasktest.arg_parser(__doc__)
     parser.add_argument("--seed", type=int, default=20261222)
-    parser.add_argument("--count", type=int, default=0,
-                        help="number of inputs (default 300, 40 emulated)")
+    parser.add_argument("--count", type=int, default=300)
     args = parser.parse_args()
-    count = args.count or (40 if args.emulator else 300)
+    count = args.count
     timeout = 5 * vasktest.slowdown(args)
     rng = random.Random(args.seed)
     inputs = [make_input(rng) for _ in range(count)]

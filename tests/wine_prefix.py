@@ -1,0 +1,31 @@
+#!/usr/bin/env python3
+"""Starts or stops the wine that runs the Windows tests: `start` makes the
+prefix named by WINEPREFIX, starts a persistent wine server and boots the
+prefix once; `stop` ends the server. Every stream is detached, so no helper
+process that wine leaves behind holds a test's pipes open."""
+
+import os
+import subprocess
+import sys
+
+QUIET = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+             stderr=subprocess.DEVNULL)
+
+
+def main():
+    if len(sys.argv) != 2 or sys.argv[1] not in ("start", "stop"):
+        sys.exit("usage: wine_prefix.py start|stop")
+    if sys.argv[1] == "stop":
+        subprocess.run(["wineserver", "-k"], **QUIET)
+        return 0
+    os.makedirs(os.environ["WINEPREFIX"], exist_ok=True)
+    subprocess.run(["wineserver", "-p"], check=True, **QUIET)
+    boot = subprocess.run(["wine", "wineboot"], timeout=600, **QUIET)
+    if boot.returncode != 0:
+        print("wine wineboot failed with status %d" % boot.returncode)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
