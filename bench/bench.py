@@ -1,0 +1,229 @@
+#!/usr/bin/env python3
+"""Measures what the game costs, fed from a pipe, on a release build.
+
+    python3 bench/bench.py [--pairs N] [--turns N] [--name-mb N]
+
+It builds the game (build/bench) and the yardstick bench/transcript.c, then
+reports the wall time of a whole short game against the yardstick, the cost
+of a million turns that change nothing (time, write and read system calls,
+peak memory), and peak memory for a short game and for a huge name. Each
+figure the game must reach is printed with PASS or FAIL beside it, and the
+script exits with status 1 if any fails. strace is needed for the system
+call counts (Debian: apt-get install strace).
+"""
+
+import argparse
+import datetime
+import os
+import platform
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+BUILD = os.path.join(ROOT, "build", "bench")
+GAME = os.path.join(BUILD, "vask-rpg")
+YARDSTICK = os.path.join(BUILD, "transcript")
+MAXRSS = os.path.join(BUILD, "maxrss")
+SHORT_GAME = b"1\n1\n1\nSam\n"
+MiB = 1024 * 1024
+
+verdicts = []
+
+
+def figure(label, value, ok, limit):
+    """Prints one measured figure with its verdict against LIMIT."""
+    verdicts.append(ok)
+    print("  %-44s %-22s %s  (%s)" % (label, value, "PASS" if ok else "FAIL",
+                                      limit))
+
+
+def build():
+    """Builds the release game, the yardstick and the memory meter into
+    build/bench."""
+    quiet = dict(stdout=subprocess.DEVNULL, check=True)
+    subprocess.run(["cmake", "-S", ROOT, "-B", BUILD,
+                    "-DCMAKE_BUILD_TYPE=Release", "-DBUILD_TESTING=OFF"],
+                   **quiet)
+    subprocess.run(["cmake", "--build", BUILD], **quiet)
+    cc = os.environ.get("CC") or shutil.which("cc") or "gcc"
+    subprocess.run([cc, "-O2", "-o", YARDSTICK,
+                    os.path.join(ROOT, "bench", "transcript.c")], check=True)
+    # Static where it can be, so the meter's own memory is as small as it gets.
+    meter = [cc, "-O2", "-o", MAXRSS, os.path.join(ROOT, "bench", "maxrss.c")]
+    if subprocess.run(meter + ["-static"], stderr=subprocess.DEVNULL
+                      ).returncode != 0:
+        subprocess.run(meter, check=True)
+
+
+def play(argv, data):
+    """Runs ARGV with DATA on a pipe as its standard input, reading and
+    dropping its output; returns (wall seconds, bytes written)."""
+    in_r, in_w = os.pipe()
+    out_r, out_w = os.pipe()
+    start = time.perf_counter()
+    pid = os.posix_spawn(argv[0], argv, os.environ, file_actions=[
+        (os.POSIX_SPAWN_DUP2, in_r, 0), (os.POSIX_SPAWN_DUP2, out_w, 1),
+        (os.POSIX_SPAWN_CLOSE, in_w), (os.POSIX_SPAWN_CLOSE, out_r)])
+    os.close(in_r)
+    os.close(out_w)
+
+    def feed():
+        try:
+            view = memoryview(data)
+            while view:
+                view = view[os.write(in_w, view[:1 << 20]):]
+        except BrokenPipeError:
+            pass  # the program stopped reading, as the yardstick never starts
+        finally:
+            os.close(in_w)
+    writer = threading.Thread(target=feed)
+    writer.start()
+    written = 0
+    while True:
+        chunk = os.read(out_r, 1 << 20)
+        if not chunk:
+            break
+        written += len(chunk)
+    os.close(out_r)
+    _, status = os.waitpid(pid, 0)
+    wall = time.perf_counter() - start
+    writer.join()
+    if os.waitstatus_to_exitcode(status) != 0:
+        sys.exit("%s exited with status %d" % (argv[0], status))
+    return wall, written
+
+
+def peak_kib(data):
+    """Returns (peak resident memory in KiB, wall seconds, bytes written) of
+    the game on the input DATA."""
+    with tempfile.TemporaryDirectory() as tmp:
+        out = os.path.join(tmp, "kib")
+        wall, written = play([MAXRSS, out, GAME], data)
+        with open(out) as f:
+            return int(f.read()), wall, written
+
+
+def syscalls(data):
+    """Returns {'read': n, 'write': n}: the system calls the game makes on
+    DATA, counted by strace."""
+    with tempfile.TemporaryDirectory() as tmp:
+        log = os.path.join(tmp, "strace")
+        play(["/usr/bin/env", "strace", "-f", "-c", "-e",
+              "trace=read,write", "-o", log, GAME], data)
+        with open(log) as f:
+            counts = {}
+            for line in f:
+                cols = line.split()
+                if len(cols) >= 5 and cols[-1] in ("read", "write"):
+                    counts[cols[-1]] = int(cols[3])
+    return counts
+
+
+def short_game(pairs):
+    """Times the whole short game against the yardstick, in alternation."""
+    print("A whole short game (three kicks and a name), process start "
+          "included, %d pairs:" % pairs)
+    game, stick = [], []
+    for _ in range(5):  # warm the page cache for both
+        play([GAME], SHORT_GAME)
+        play([YARDSTICK], SHORT_GAME)
+    for _ in range(pairs):
+        game.append(play([GAME], SHORT_GAME)[0])
+        stick.append(play([YARDSTICK], SHORT_GAME)[0])
+    g, s = statistics.median(game), statistics.median(stick)
+    print("  %-44s %.3f ms" % ("game, median wall time", g * 1e3))
+    print("  %-44s %.3f ms" % ("minimal C program, median wall time", s * 1e3))
+    figure("game / minimal C program", "%.3f" % (g / s), g <= 1.2 * s,
+           "at most 1.2")
+
+
+def idle_game(turns):
+    """Returns the input of a game of TURNS turns: all but the last change
+    nothing, the last is a 2, and a name follows."""
+    return b"0\n" * (turns - 1) + b"2\nSam\n"
+
+
+def idle_turns(turns):
+    """Measures TURNS turns that change nothing, then a 2 and a name; returns
+    the game's peak memory in KiB."""
+    data = idle_game(turns + 1)
+    print("%d turns that change nothing, then a 2 and a name (%d bytes of "
+          "input):" % (turns, len(data)))
+    wall, _ = play([GAME], data)
+    print("  %-44s %.3f us" % ("wall time per turn", wall / turns * 1e6))
+    if shutil.which("strace"):
+        # The cost of one more idle turn: this game against a 10-turn one.
+        many, few = syscalls(data), syscalls(idle_game(10))
+        writes = (many["write"] - few["write"]) / (turns - 9)
+        print("  %-44s %d" % ("write calls in all", many["write"]))
+        figure("write calls per idle turn", "%.4f" % writes, writes <= 3,
+               "at most 3")
+        per_read = len(data) / max(many["read"], 1)
+        figure("read calls", "%d (%.0f B each)" % (many["read"], per_read),
+               per_read >= 1024, "at most one per 1 KiB of input")
+    else:
+        print("  (no strace: system calls not counted)")
+        verdicts.append(False)
+    return peak_kib(data)[0]
+
+
+def memory(idle_rss, name_mb):
+    """Compares peak memory of a 10-turn game, the idle turns and a huge
+    name."""
+    small_rss = peak_kib(idle_game(10))[0]
+    print("Peak resident memory:")
+    print("  %-44s %d KiB" % ("10-turn game", small_rss))
+    figure("after the idle turns", "%d KiB" % idle_rss,
+           idle_rss - small_rss <= 1024, "within 1 MiB of the 10-turn game")
+    size = name_mb * 1000 * 1000
+    name = b"2\n" + b"N" * size + b"\n"
+    rss, wall, written = peak_kib(name)
+    if written < size:
+        sys.exit("the name was not written back whole")
+    figure("%d MB name" % name_mb, "%d KiB (%.2fx)" % (rss, rss * 1024 / size),
+           rss * 1024 < 3 * size, "under 3x the name's size")
+    print("  %-44s %.2f s" % ("%d MB name, wall time" % name_mb, wall))
+
+
+def machine():
+    """Prints when and where the figures were taken."""
+    cpu = ""
+    try:
+        with open("/proc/cpuinfo") as f:
+            cpu = next((l.split(":", 1)[1].strip() for l in f
+                        if l.startswith("model name")), "")
+    except OSError:
+        pass
+    cxx = subprocess.run(["c++", "--version"], stdout=subprocess.PIPE,
+                         text=True).stdout.splitlines()[0]
+    print("Date:     %s" % datetime.datetime.now().strftime("%Y-%m-%d %H:%M"))
+    print("Machine:  %s, %s, %d cores" % (platform.platform(), cpu or "?",
+                                         os.cpu_count()))
+    print("Compiler: %s" % cxx)
+    print()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--pairs", type=int, default=200)
+    parser.add_argument("--turns", type=int, default=1000000)
+    parser.add_argument("--name-mb", type=int, default=100)
+    args = parser.parse_args()
+    build()
+    machine()
+    short_game(max(args.pairs, 30))
+    idle_rss = idle_turns(args.turns)
+    memory(idle_rss, args.name_mb)
+    print()
+    print("All figures met." if all(verdicts) else "Some figures are not met.")
+    return 0 if all(verdicts) else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

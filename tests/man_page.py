@@ -1,0 +1,43 @@
+#!/usr/bin/env python3
+"""Checks that the man page renders without a single warning, both through
+groff (-ww, every warning on) and through man -l, and that it has the
+sections a reader looks for."""
+
+import os
+import shutil
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import vasktest  # noqa: E402
+
+PAGE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "doc",
+                    "vask-rpg.6")
+SECTIONS = ["NAME", "SYNOPSIS", "DESCRIPTION", "HOW TO PLAY",
+            "LETTERS AND END OF INPUT", "OPTIONS", "EXIT STATUS"]
+
+
+def main():
+    if not shutil.which("groff") or not shutil.which("man"):
+        print("skipped: needs groff and man (Debian: groff-base, man-db)")
+        return vasktest.SKIP
+    failures = []
+    env = dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8")
+    for argv in (["groff", "-ww", "-z", "-man", PAGE],
+                 ["man", "--warnings", "-l", PAGE]):
+        run = subprocess.run(argv, stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE, env=env)
+        if run.returncode != 0 or run.stderr:
+            failures.append("%s: status %d\n%s" % (
+                " ".join(argv[:-1]), run.returncode,
+                run.stderr.decode(errors="replace")))
+        if argv[0] == "man":
+            text = run.stdout.decode(errors="replace").splitlines()
+            missing = [s for s in SECTIONS if s not in text]
+            if missing:
+                failures.append("sections missing: " + ", ".join(missing))
+    return vasktest.report(failures, "man page")
+
+
+if __name__ == "__main__":
+    vasktest.main_guard(main)
