@@ -81,4 +81,4 @@ def main():
 
 
 if __name__ == "__main__":
-    vasktest.main_guard(main)
+    sys.exit(main())

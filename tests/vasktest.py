@@ -1,9 +1,9 @@
 """Helpers shared by the test drivers: running the game and showing diffs."""
 
+import argparse
 import difflib
 import os
 import subprocess
-import sys
 
 # The driver exits with this when a test cannot run here; CTest reports it
 # as skipped (SKIP_RETURN_CODE).
@@ -52,12 +52,12 @@ def diff(expected, actual, label):
     return "\n".join(lines)
 
 
-def check_run(result, expected, label="stdout"):
+def check_run(result, expected):
     """Returns a list of failures of a finished run against EXPECTED stdout:
     a byte diff, anything on standard error, and a non-zero exit status."""
     failures = []
     if result.stdout != expected:
-        failures.append(diff(expected, result.stdout, label))
+        failures.append(diff(expected, result.stdout, "stdout"))
     if result.stderr:
         failures.append("standard error is not empty:\n" +
                         "\n".join(visible(x) for x in
@@ -93,14 +93,8 @@ def env_flag(name):
     return os.environ.get(name, "") not in ("", "0", "false", "no")
 
 
-def main_guard(fn):
-    """Runs FN and exits with its result."""
-    sys.exit(fn())
-
-
 def arg_parser(description):
     """Returns an argument parser with the options every driver takes."""
-    import argparse
     parser = argparse.ArgumentParser(description=description)
     parser.add_argument("--exe", required=True, help="the game to test")
     parser.add_argument("--emulator", default="",
