@@ -13,7 +13,7 @@ import vasktest  # noqa: E402
 
 PAGE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "doc",
                     "vask-rpg.6")
-SECTIONS = ["NAME", "SYNOPSIS", "DESCRIPTION", "HOW TO PLAY",
+SECTIONS = ["NAME", "SYNOPSIS", "DESCRIPTION", "How to play",
             "LETTERS AND END OF INPUT", "OPTIONS", "EXIT STATUS"]
 
 
@@ -32,7 +32,8 @@ def main():
                 " ".join(argv[:-1]), run.returncode,
                 run.stderr.decode(errors="replace")))
         if argv[0] == "man":
-            text = run.stdout.decode(errors="replace").splitlines()
+            text = [line.strip() for line in
+                    run.stdout.decode(errors="replace").splitlines()]
             missing = [s for s in SECTIONS if s not in text]
             if missing:
                 failures.append("sections missing: " + ", ".join(missing))
