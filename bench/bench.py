@@ -129,10 +129,15 @@ def short_game(pairs):
     """Times the whole short game against the yardstick, in alternation."""
     print("A whole short game (three kicks and a name), process start "
           "included, %d pairs:" % pairs)
+    with open(os.path.join(ROOT, "tests", "cases", "three-kicks.out"),
+              "rb") as f:
+        size = len(f.read())
     game, stick = [], []
     for _ in range(5):  # warm the page cache for both
-        play([GAME], SHORT_GAME)
-        play([YARDSTICK], SHORT_GAME)
+        for exe in (GAME, YARDSTICK):
+            if play([exe], SHORT_GAME)[1] != size:
+                sys.exit("%s does not write the short game's transcript"
+                         % exe)
     for _ in range(pairs):
         game.append(play([GAME], SHORT_GAME)[0])
         stick.append(play([YARDSTICK], SHORT_GAME)[0])
