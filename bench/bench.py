@@ -114,7 +114,7 @@ def syscalls(data):
     DATA, counted by strace."""
     with tempfile.TemporaryDirectory() as tmp:
         log = os.path.join(tmp, "strace")
-        play(["/usr/bin/env", "strace", "-f", "-c", "-e",
+        play([shutil.which("strace"), "-f", "-c", "-e",
               "trace=read,write", "-o", log, GAME], data)
         with open(log) as f:
             counts = {}

@@ -42,10 +42,7 @@ def main():
         failures = ["not installed: " + path for path in (game, page)
                     if not os.path.isfile(path)]
         if os.path.isfile(game):
-            with open(CASE + ".in", "rb") as f:
-                stdin_bytes = f.read()
-            with open(CASE + ".out", "rb") as f:
-                expected = f.read()
+            stdin_bytes, expected = vasktest.read_case(CASE)
             result = vasktest.run([game], stdin_bytes)
             if result is None:
                 failures.append("the installed game hangs")

@@ -49,8 +49,7 @@ def read_until(proc, sel, got, size, deadline):
 def main():
     args = vasktest.arg_parser(__doc__).parse_args()
     wait = 5 * vasktest.slowdown(args)
-    with open(CASE + ".out", "rb") as f:
-        expected = f.read()
+    expected = vasktest.read_case(CASE)[1]
     newline = b"\n"
     if args.crlf:
         expected, newline = vasktest.to_crlf(expected), b"\r\n"

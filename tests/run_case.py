@@ -25,10 +25,7 @@ def main():
     args = parser.parse_args()
     timeout = 10 * vasktest.slowdown(args)
 
-    with open(args.case + ".in", "rb") as f:
-        stdin_bytes = f.read()
-    with open(args.case + ".out", "rb") as f:
-        expected = f.read()
+    stdin_bytes, expected = vasktest.read_case(args.case)
     argv = vasktest.command(args.exe, args.emulator)
     if os.path.exists(args.case + ".args"):
         with open(args.case + ".args", encoding="utf-8") as f:

@@ -10,6 +10,15 @@ import subprocess
 SKIP = 77
 
 
+def read_case(path):
+    """Returns (standard input, expected standard output) of the transcript
+    case at PATH (without its .in or .out extension)."""
+    with open(path + ".in", "rb") as f:
+        stdin_bytes = f.read()
+    with open(path + ".out", "rb") as f:
+        return stdin_bytes, f.read()
+
+
 def command(exe, emulator):
     """Returns the argument list that starts the game, under EMULATOR if set."""
     return ([emulator] if emulator else []) + [exe]
