@@ -15,7 +15,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 
 # Lets the tests run the .exe here, where wine is installed.
-find_program(VASK_WINE wine)
+include("${CMAKE_CURRENT_LIST_DIR}/wine.cmake")
 if(VASK_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR "${VASK_WINE}")
 endif()

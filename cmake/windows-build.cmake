@@ -3,7 +3,7 @@
 # vask_skip_reason when the MinGW-w64 cross compiler or wine is missing.
 find_program(VASK_MINGW_CXX x86_64-w64-mingw32-g++)
 find_program(VASK_MINGW_WINDRES x86_64-w64-mingw32-windres)
-find_program(VASK_WINE wine)
+include("${PROJECT_SOURCE_DIR}/cmake/wine.cmake")
 
 set(vask_windows_dir "${CMAKE_BINARY_DIR}/windows")
 set(vask_windows_exe "${vask_windows_dir}/vask-rpg.exe")
@@ -24,7 +24,7 @@ ExternalProject_Add(
     "-DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/mingw-w64.cmake"
     -DCMAKE_BUILD_TYPE=Release
     -DBUILD_TESTING=OFF
-    "-DCMAKE_CXX_FLAGS=-Wall -Wextra -Wpedantic"
+    "-DVASK_WARNINGS=${VASK_WARNINGS}"
     "-DCMAKE_COMPILE_WARNING_AS_ERROR=${CMAKE_COMPILE_WARNING_AS_ERROR}"
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON)

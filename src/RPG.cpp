@@ -1,54 +1,13 @@
 #include "RPG.h"
 
+#include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <iostream>
-#include <string>
 
-namespace {
-
-using Traits = std::char_traits<char>;
-
-// Tells whether Ch, as returned by peek, is whitespace to the formatted reads.
-bool IsSpace(Traits::int_type Ch) {
-  switch (Ch) {
-  case ' ':
-  case '\t':
-  case '\n':
-  case '\r':
-  case '\v':
-  case '\f':
-    return true;
-  default:
-    return false;
-  }
-}
-
-// Reads the next answer into Choice, with the prompt flushed first. Returns
-// false once the input has ended (or can no longer be read). An answer that
-// is not a whole number in range is dropped up to the next whitespace and
-// stands as 0, so that turn changes nothing and the game never spins on it.
-bool ReadChoice(std::int32_t &Choice) {
-  std::cout.flush();
-  // Skipping the whitespace first tells a finished input apart from a bad
-  // answer that happens to run into the end of the input.
-  std::cin >> std::ws;
-  if (Traits::eq_int_type(std::cin.peek(), Traits::eof()))
-    return false;
-  if (std::cin >> Choice)
-    return true;
-  std::cin.clear();
-  for (;;) {
-    const Traits::int_type Ch = std::cin.peek();
-    if (Traits::eq_int_type(Ch, Traits::eof()) || IsSpace(Ch))
-      break;
-    std::cin.ignore();
-  }
-  Choice = 0;
-  return true;
-}
-
-} // namespace
-
+// Runs the fight until an ending or the end of the input. An answer that is
+// not a whole number in range is dropped up to the next whitespace and that
+// turn changes nothing, so the game never spins on it.
 void RPG() {
   std::int32_t HeroHP = 10;
   std::int32_t BadDudeHP = 5;
@@ -60,12 +19,22 @@ void RPG() {
     std::cout << "BadDude's HP is: " << BadDudeHP << std::endl;
     std::cout
         << "You can type 1 to kick the guys dick or type 2 to do nothing: ";
+    std::cout.flush();
 
-    std::int32_t Choice = 0;
-    if (!ReadChoice(Choice)) {
+    // Skipping the whitespace first tells a finished input apart from a bad
+    // answer that happens to run into the end of the input.
+    std::cin >> std::ws;
+    if (std::cin.peek() == EOF) {
       // Close the unanswered prompt's line; the story goes on from here.
       std::cout << std::endl;
       return;
+    }
+    std::int32_t Choice = 0;
+    if (!(std::cin >> Choice)) {
+      std::cin.clear();
+      while (std::cin.peek() != EOF && !std::isspace(std::cin.peek()))
+        std::cin.ignore();
+      Choice = 0;
     }
 
     if (Choice == 1) {

@@ -20,6 +20,9 @@ void PrgEnd() {
 // Tells the story around the fight and ends with status 0; the command line
 // is never looked at.
 int main() {
+  // Unsynchronised, the streams flush only where the game says, on a
+  // terminal as through a pipe; the tie still flushes before every read.
+  std::ios::sync_with_stdio(false);
   std::cout << "Vask was walking home from his long ass walk" << std::endl;
   std::cout << "Then FROM OUTTA NOWHERE HE GOT JUMPED BY SOME ASSHOLE\n"
             << std::endl;

@@ -20,18 +20,20 @@ RESOURCES = os.path.join(HERE, "..", "resources")
 
 def regenerated(failures):
     """Runs the generator on the drawing and appends to FAILURES where its
-    output differs from the committed files."""
+    output differs from the committed files: the .ico byte for byte (it is
+    uncompressed), the PNG by its decoded pixels (its bytes depend on zlib)."""
     with tempfile.TemporaryDirectory() as tmp:
         ico, png = os.path.join(tmp, "i.ico"), os.path.join(tmp, "i.png")
         subprocess.run([sys.executable,
                         os.path.join(RESOURCES, "make_icon.py"),
                         os.path.join(RESOURCES, "vask-rpg-icon.txt"),
                         "--ico", ico, "--png", png], check=True)
-        for made, committed in ((ico, "vask-rpg.ico"),
-                                (png, "vask-rpg-icon.png")):
+        for made, committed, decode in (
+                (ico, "vask-rpg.ico", bytes),
+                (png, "vask-rpg-icon.png", icon_format.png_pixels)):
             with open(made, "rb") as a, \
                     open(os.path.join(RESOURCES, committed), "rb") as b:
-                if a.read() != b.read():
+                if decode(a.read()) != decode(b.read()):
                     failures.append("resources/%s is not what make_icon.py "
                                     "makes from the drawing" % committed)
 
@@ -77,6 +79,14 @@ def main():
     if len(and_mask) != 64 * 8 or any(and_mask):
         failures.append("the AND mask is not 512 zero bytes")
     failures += pixel_faults(pixels)
+    # The preview shows the icon: the same pixels, top row first.
+    with open(os.path.join(RESOURCES, "vask-rpg-icon.png"), "rb") as f:
+        rows = icon_format.png_pixels(f.read())[2]
+    as_rgb = [bytes(c for at in range(y * 256, (y + 1) * 256, 4)
+                    for c in (pixels[at + 2], pixels[at + 1], pixels[at]))
+              for y in reversed(range(64))]
+    if rows != as_rgb:
+        failures.append("the PNG preview does not show the icon's pixels")
     return vasktest.report(failures, "icon")
 
 

@@ -3,6 +3,7 @@
 groff (-ww, every warning on) and through man -l, and that it has the
 sections a reader looks for."""
 
+import argparse
 import os
 import shutil
 import subprocess
@@ -11,20 +12,21 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import vasktest  # noqa: E402
 
-PAGE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "doc",
-                    "vask-rpg.6")
 SECTIONS = ["NAME", "SYNOPSIS", "DESCRIPTION", "How to play",
             "LETTERS AND END OF INPUT", "OPTIONS", "EXIT STATUS"]
 
 
 def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--page", required=True, help="the configured page")
+    page = parser.parse_args().page
     if not shutil.which("groff") or not shutil.which("man"):
         print("skipped: needs groff and man (Debian: groff-base, man-db)")
         return vasktest.SKIP
     failures = []
     env = dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8")
-    for argv in (["groff", "-ww", "-z", "-man", PAGE],
-                 ["man", "--warnings", "-l", PAGE]):
+    for argv in (["groff", "-ww", "-z", "-man", page],
+                 ["man", "--warnings", "-l", page]):
         run = subprocess.run(argv, stdout=subprocess.PIPE,
                              stderr=subprocess.PIPE, env=env)
         if run.returncode != 0 or run.stderr:

@@ -1,0 +1,62 @@
+# Debian's layout for the .deb: the game in /usr/games (Policy 11.11), the
+# man page and changelogs gzipped with -9n (no name, no time stamp), and a
+# machine-readable copyright file made from LICENSE.
+set(VASK_DEB_MAINTAINER "Unnamed Packager <packager@example.org>"
+    CACHE STRING "Maintainer field of the .deb: whoever publishes it")
+set(VASK_DEB_RELEASE 1 CACHE STRING "Debian revision of the .deb")
+
+find_program(VASK_GZIP gzip REQUIRED)
+set(deb_dir "${PROJECT_BINARY_DIR}/deb")
+set(doc_dir "${CMAKE_INSTALL_DATAROOTDIR}/doc/${PROJECT_NAME}")
+
+# LICENSE's copyright line and its text, indented as the format wants.
+file(STRINGS LICENSE copyright_line REGEX "^Copyright ")
+string(REGEX REPLACE "^Copyright \\(c\\) " "" copyright_line
+       "${copyright_line}")
+file(READ LICENSE licence)
+string(REGEX REPLACE "^.*Copyright [^\n]*\n\n" "" licence "${licence}")
+string(REGEX REPLACE "\n+$" "" licence "${licence}")
+string(REPLACE "\n\n" "\n.\n" licence "${licence}")
+string(REPLACE "\n" "\n " licence "${licence}")
+file(WRITE "${deb_dir}/copyright"
+  "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+  "Upstream-Name: ${PROJECT_NAME}\n"
+  "\n"
+  "Files: *\n"
+  "Copyright: ${copyright_line}\n"
+  "License: Expat\n"
+  " ${licence}\n")
+
+# The date honours SOURCE_DATE_EPOCH, so a rebuild writes the same bytes.
+string(TIMESTAMP deb_date "%a, %d %b %Y %H:%M:%S +0000" UTC)
+file(WRITE "${deb_dir}/changelog.Debian"
+  "${PROJECT_NAME} (${PROJECT_VERSION}-${VASK_DEB_RELEASE}) unstable; "
+  "urgency=medium\n"
+  "\n"
+  "  * Package of the upstream release ${PROJECT_VERSION}.\n"
+  "\n"
+  " -- ${VASK_DEB_MAINTAINER}  ${deb_date}\n")
+
+# Each file gzipped into deb/gz/, from a copy, so the source stays as it is.
+set(gzipped "")
+foreach(pair IN ITEMS "${vask_man_page};vask-rpg.6"
+                      "${PROJECT_SOURCE_DIR}/NEWS;changelog"
+                      "${deb_dir}/changelog.Debian;changelog.Debian")
+  list(GET pair 0 from)
+  list(GET pair 1 name)
+  add_custom_command(
+    OUTPUT "${deb_dir}/gz/${name}.gz"
+    COMMAND "${CMAKE_COMMAND}" -E copy "${from}" "${deb_dir}/gz/${name}"
+    COMMAND "${VASK_GZIP}" -9nf "${deb_dir}/gz/${name}"
+    DEPENDS "${from}"
+    VERBATIM)
+  list(APPEND gzipped "${deb_dir}/gz/${name}.gz")
+endforeach()
+add_custom_target(deb-docs ALL DEPENDS ${gzipped})
+
+install(TARGETS vask-rpg RUNTIME DESTINATION games)
+install(FILES "${deb_dir}/gz/vask-rpg.6.gz"
+        DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
+install(FILES "${deb_dir}/copyright" "${deb_dir}/gz/changelog.gz"
+              "${deb_dir}/gz/changelog.Debian.gz"
+        DESTINATION "${doc_dir}")

@@ -1,0 +1,34 @@
+# Decides, in this one place, how the game links its runtime on every
+# platform. VASK_STATIC_RUNTIME=ON (the default) gives one file that runs
+# anywhere: on Windows no DLL beside the .exe, on Linux no loader work at
+# start-up, which costs more than the game itself. A distribution package
+# turns it OFF: Debian forbids a static libc and wants security updates of
+# libstdc++ to reach the game.
+option(VASK_STATIC_RUNTIME
+       "Link the C++ runtime (and libc, where it can be) statically" ON)
+
+if(MSVC)
+  # /MT: no Visual C++ redistributable needed.
+  if(VASK_STATIC_RUNTIME)
+    set_target_properties(vask-rpg PROPERTIES MSVC_RUNTIME_LIBRARY
+                          "MultiThreaded$<$<CONFIG:Debug>:Debug>")
+  endif()
+elseif(MINGW)
+  if(VASK_STATIC_RUNTIME)
+    target_link_options(vask-rpg PRIVATE -static)
+  endif()
+elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND VASK_STATIC_RUNTIME)
+  # The whole program where the C library allows it (Debian's does),
+  # otherwise just libstdc++ and libgcc.
+  include(CheckCXXSourceCompiles)
+  set(CMAKE_REQUIRED_LINK_OPTIONS -static)
+  check_cxx_source_compiles(
+    "#include <iostream>\nint main() { std::cout << 1 << std::endl; }"
+    VASK_FULLY_STATIC_LINKS)
+  unset(CMAKE_REQUIRED_LINK_OPTIONS)
+  if(VASK_FULLY_STATIC_LINKS)
+    target_link_options(vask-rpg PRIVATE -static)
+  else()
+    target_link_options(vask-rpg PRIVATE -static-libstdc++ -static-libgcc)
+  endif()
+endif()

@@ -1,0 +1,44 @@
+# CPack's settings for the release package VASK_PACKAGE (deb, tgz or zip).
+# cmake -P cmake/release.cmake builds all of them into dist/.
+set(CPACK_PACKAGE_NAME "${PROJECT_NAME}")
+set(CPACK_PACKAGE_VENDOR "the vask-rpg authors")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "birthday fight game for the terminal")
+set(CPACK_PACKAGE_DIRECTORY "${PROJECT_BINARY_DIR}/packages")
+set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
+# Member times, modes and order must not depend on when or where it is built.
+set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/normalise-staging.cmake")
+
+if(VASK_PACKAGE STREQUAL "deb")
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_RELEASE "${VASK_DEB_RELEASE}")
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VASK_DEB_MAINTAINER}")
+  set(CPACK_DEBIAN_PACKAGE_SECTION games)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+      "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n"
+      "On his way home, Vask is jumped by a robber called BadDude. The player\n"
+      "fights BadDude turn by turn by typing numbers, reaches one of two\n"
+      "endings, wishes Vask a happy birthday and leaves a name. Made as a\n"
+      "birthday present; the texts are crude in places.")
+  string(REPLACE ";" "" CPACK_DEBIAN_PACKAGE_DESCRIPTION
+         "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}")
+  set(vask_package_file
+      "${PROJECT_NAME}_${PROJECT_VERSION}-${VASK_DEB_RELEASE}_amd64.deb")
+elseif(VASK_PACKAGE STREQUAL "tgz")
+  set(CPACK_GENERATOR TGZ)
+  set(CPACK_PACKAGE_FILE_NAME
+      "${PROJECT_NAME}-${PROJECT_VERSION}-Linux-${CMAKE_SYSTEM_PROCESSOR}")
+  set(vask_package_file "${CPACK_PACKAGE_FILE_NAME}.tar.gz")
+elseif(VASK_PACKAGE STREQUAL "zip")
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME "${PROJECT_NAME}-${PROJECT_VERSION}-win64")
+  set(vask_package_file "${CPACK_PACKAGE_FILE_NAME}.zip")
+else()
+  message(FATAL_ERROR "VASK_PACKAGE is '${VASK_PACKAGE}': use deb, tgz or zip")
+endif()
+set(vask_package_file "${CPACK_PACKAGE_DIRECTORY}/${vask_package_file}")
+
+include(CPack)
