@@ -102,6 +102,17 @@ def env_flag(name):
     return os.environ.get(name, "") not in ("", "0", "false", "no")
 
 
+def skip(reason):
+    """Reports the test as skipped for REASON and returns the exit code:
+    SKIP, or a failure where VASK_REQUIRE_ALL_TESTS says every test must run
+    here (as in CI)."""
+    print("skipped: " + reason)
+    if env_flag("VASK_REQUIRE_ALL_TESTS"):
+        print("VASK_REQUIRE_ALL_TESTS is set, so this counts as a failure")
+        return 1
+    return SKIP
+
+
 def arg_parser(description):
     """Returns an argument parser with the options every driver takes."""
     parser = argparse.ArgumentParser(description=description)

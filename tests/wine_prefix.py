@@ -19,7 +19,9 @@ def main():
         subprocess.run(["wineserver", "-k"], **QUIET)
         return 0
     os.makedirs(os.environ["WINEPREFIX"], exist_ok=True)
-    subprocess.run(["wineserver", "-p"], check=True, **QUIET)
+    # A server left running for the shared prefix (by an earlier run or
+    # another build tree) serves just as well.
+    subprocess.run(["wineserver", "-p"], **QUIET)
     boot = subprocess.run(["wine", "wineboot"], timeout=600, **QUIET)
     if boot.returncode != 0:
         print("wine wineboot failed with status %d" % boot.returncode)

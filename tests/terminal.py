@@ -1,0 +1,282 @@
+#!/usr/bin/env python3
+"""Plays a scenario on a pseudo-terminal of 80x24 and compares the screen a
+person sees, scrollback included, with the expected one.
+
+A scenario is tests/screens/NAME.keys, what the person types, and
+NAME.screen, the whole screen afterwards as text (trailing spaces and
+trailing empty lines dropped). Each line of NAME.keys is typed once the game
+waits at a prompt and the screen has gone quiet. ^D stands for Ctrl-D and ^M
+for Enter; a line that does not end in one of them ends with Enter. The terminal
+is rendered by pyte, a terminal emulator, so echo, line wraps and cursor
+moves show as they would on screen.
+
+    terminal.py --exe GAME [--emulator wine] tests/screens/NAME
+    terminal.py --exe GAME --writes     # the writes match a pipe's
+
+With --writes the game plays the same short game under strace on a terminal
+and through a pipe, and must make the very same write calls on both: the
+birthday line leaves with the name prompt, and an idle turn costs 3 writes.
+"""
+
+import difflib
+import fcntl
+import os
+import re
+import select
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import termios
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import vasktest  # noqa: E402
+
+try:
+    import pyte
+except ImportError:
+    pyte = None
+
+COLUMNS, ROWS = 80, 24
+PROMPTS = ("type 2 to do nothing:", "please type your name:")
+ENTER, CTRL_D = b"\r", b"\x04"  # what the keys send, as on a real terminal
+
+
+def keystrokes(path):
+    """Returns the steps of the scenario's keys file: the bytes each sends."""
+    steps = []
+    with open(path, encoding="utf-8") as f:
+        for line in f.read().splitlines():
+            keys = line.replace("^D", "\x04").replace("^M", "\r").encode()
+            steps.append(keys if line.endswith(("^D", "^M")) else keys + ENTER)
+    return steps
+
+
+class Terminal:
+    """The game on a pseudo-terminal, read into a terminal emulator."""
+
+    def __init__(self, argv):
+        self.screen = pyte.HistoryScreen(COLUMNS, ROWS, history=10000)
+        self.screen.set_mode(pyte.modes.LNM)
+        self.stream = pyte.ByteStream(self.screen)
+        self.raw = b""
+        self.pid, self.fd = os.forkpty()
+        if self.pid == 0:
+            try:
+                fcntl.ioctl(0, termios.TIOCSWINSZ,
+                            struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
+                os.execvp(argv[0], argv)
+            finally:
+                os._exit(127)
+        self.status = None
+
+    def pump(self, timeout):
+        """Reads what the game wrote within TIMEOUT seconds; returns whether
+        anything arrived."""
+        ready, _, _ = select.select([self.fd], [], [], timeout)
+        if not ready:
+            return False
+        try:
+            data = os.read(self.fd, 65536)
+        except OSError:  # EIO: the game and all its helpers have gone
+            data = b""
+        if not data:
+            self.reap(block=True)
+            return False
+        self.raw += data
+        self.stream.feed(data)
+        return True
+
+    def reap(self, block=False):
+        """Collects the game's exit status once it has ended."""
+        if self.status is None:
+            pid, status = os.waitpid(self.pid, 0 if block else os.WNOHANG)
+            if pid:
+                self.status = os.waitstatus_to_exitcode(status)
+        return self.status
+
+    def at_prompt(self):
+        """Tells whether the cursor sits right after one of the prompts."""
+        row = self.screen.buffer[self.screen.cursor.y]
+        left = "".join(row[x].data for x in range(self.screen.cursor.x))
+        return left.rstrip().endswith(PROMPTS)
+
+    def wait_quiet_prompt(self, quiet, deadline):
+        """Waits until the game shows a prompt and has written nothing more
+        for QUIET seconds; returns False when DEADLINE passes first."""
+        while time.monotonic() < deadline:
+            if not self.pump(quiet):
+                if self.reap() is not None:
+                    return False
+                if self.at_prompt():
+                    return True
+        return False
+
+    def wait_end(self, deadline):
+        """Reads until the game has ended and all it wrote is on the screen;
+        returns False at DEADLINE. Helpers that wine leaves behind may hold
+        the terminal open, so the game's own exit is what counts."""
+        while time.monotonic() < deadline:
+            if self.reap() is not None:
+                while self.pump(0.05):
+                    pass
+                return True
+            self.pump(0.05)
+        return False
+
+    def type(self, keys, pace):
+        """Types KEYS one key at a time, PACE seconds apart, as a person
+        does: wine's console reads a key that comes with others wrongly."""
+        for key in keys:
+            os.write(self.fd, bytes([key]))
+            self.pump(pace)
+
+    def lines(self):
+        """Returns the whole screen, scrollback first, as text lines."""
+        def text(row):
+            return "".join(row[x].data for x in range(COLUMNS)).rstrip()
+        lines = [text(row) for row in self.screen.history.top]
+        lines += [text(self.screen.buffer[y]) for y in range(ROWS)]
+        while lines and not lines[-1]:
+            lines.pop()
+        return lines
+
+    def kill(self):
+        if self.status is None:
+            try:
+                os.kill(self.pid, 9)
+            except ProcessLookupError:
+                pass
+            self.reap(block=True)
+        os.close(self.fd)
+
+
+def play(argv, steps, slow):
+    """Plays STEPS on a new terminal; returns (the terminal, failures)."""
+    quiet, wait = 0.15 * slow, 5.0 * slow
+    term = Terminal(argv)
+    failures = []
+    try:
+        for number, step in enumerate(steps, 1):
+            if not term.wait_quiet_prompt(quiet, time.monotonic() + wait):
+                if term.status is not None:
+                    failures.append(
+                        "the game ended (status %d) before step %d %r; the "
+                        "screen:\n%s" % (term.status, number, step,
+                                         "\n".join(term.lines())))
+                    return term, failures
+                failures.append(
+                    "step %d %r: no prompt waiting for it after %g s; the "
+                    "screen so far:\n%s" % (number, step, wait,
+                                            "\n".join(term.lines())))
+                return term, failures
+            term.type(step, 0.01 * slow)
+        if not term.wait_end(time.monotonic() + wait):
+            failures.append("the game did not end %g s after the last step; "
+                            "the screen:\n%s" % (wait,
+                                                 "\n".join(term.lines())))
+        elif term.status != 0:
+            failures.append("exit status %d, expected 0" % term.status)
+    finally:
+        term.kill()
+    return term, failures
+
+
+def scenario(args):
+    """Plays the scenario ARGS.scenario and compares its screen."""
+    steps = keystrokes(args.scenario + ".keys")
+    with open(args.scenario + ".screen", encoding="utf-8") as f:
+        expected = f.read().splitlines()
+    slow = vasktest.slowdown(args)
+    term, failures = play(vasktest.command(args.exe, args.emulator), steps,
+                          slow)
+    actual = term.lines()
+    if not failures and actual != expected:
+        failures.append("the screen differs from %s.screen:\n%s" % (
+            os.path.basename(args.scenario), "\n".join(difflib.unified_diff(
+                [line + "|" for line in expected],
+                [line + "|" for line in actual],
+                "expected screen", "actual screen", lineterm=""))))
+    return vasktest.report(failures, "terminal scenario "
+                           + os.path.basename(args.scenario))
+
+
+WRITE = re.compile(r'^write\(1, "((?:[^"\\]|\\.)*)"(\.\.\.)?, \d+\)\s+= \d+$')
+
+
+def writes(log):
+    """Returns the bytes of each write to standard output in the strace
+    LOG, in order."""
+    found = []
+    with open(log, encoding="ascii", errors="replace") as f:
+        for line in f:
+            match = WRITE.match(line.strip())
+            if match:
+                found.append(match.group(1).encode().decode("unicode_escape")
+                             .encode("latin-1"))
+    return found
+
+
+def write_calls(args):
+    """Checks that the game flushes the same on a terminal as on a pipe."""
+    strace = shutil.which("strace")
+    if not strace:
+        return vasktest.skip("needs strace (Debian: strace)")
+    answers = ["0", "0", "2", "Sam"]
+    failures = []
+    with tempfile.TemporaryDirectory() as tmp:
+        tty_log, pipe_log = os.path.join(tmp, "tty"), os.path.join(tmp, "pipe")
+        trace = [strace, "-e", "trace=write", "-e", "signal=none",
+                 "-s", "4096", "-o"]
+        _, failures = play(trace + [tty_log, args.exe],
+                           [a.encode() + ENTER for a in answers], 3)
+        piped = vasktest.run(trace + [pipe_log, args.exe],
+                             "".join(a + "\n" for a in answers).encode())
+        if failures or piped is None:
+            return vasktest.report(failures or ["the piped game hangs"],
+                                   "writes on a terminal")
+        on_tty, on_pipe = writes(tty_log), writes(pipe_log)
+    if on_tty != on_pipe:
+        failures.append("the writes on a terminal are not a pipe's:\n" +
+                        "\n".join(difflib.unified_diff(
+                            [repr(w) for w in on_pipe],
+                            [repr(w) for w in on_tty],
+                            "through a pipe", "on a terminal", lineterm="")))
+    farewell = (b"Happy Birthday Vask\n"
+                b"To exit the program please type your name: ")
+    if farewell not in on_tty:
+        failures.append("the birthday line and the name prompt do not "
+                        "leave in one write")
+    turn = [b"Vask's HP is: 10\n", b"BadDude's HP is: 5\n",
+            b"You can type 1 to kick the guys dick or type 2 to do nothing: "]
+    # The two turns after the idle answers, before the shot, its ending, the
+    # farewell and the thanks, must be three writes each.
+    if on_tty[-9:-3] != turn * 2:
+        failures.append("an idle turn is not the 3 writes %r:\n%s"
+                        % (turn, "\n".join(repr(w) for w in on_tty)))
+    return vasktest.report(failures, "writes on a terminal")
+
+
+def main():
+    parser = vasktest.arg_parser(__doc__.splitlines()[0])
+    parser.add_argument("--writes", action="store_true",
+                        help="compare the write calls with a pipe's")
+    parser.add_argument("scenario", nargs="?",
+                        help="tests/screens/NAME, without an extension")
+    args = parser.parse_args()
+    if pyte is None:
+        return vasktest.skip("needs the terminal emulator pyte "
+                             "(Debian: python3-pyte)")
+    try:
+        os.close(os.openpty()[0])
+    except OSError as error:
+        return vasktest.skip("no pseudo-terminal here: %s" % error)
+    if args.writes:
+        return write_calls(args)
+    return scenario(args)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
