@@ -1,9 +1,8 @@
 # Debian's layout for the .deb: the game in /usr/games (Policy 11.11), the
-# man page and changelogs gzipped with -9n (no name, no time stamp), and a
-# machine-readable copyright file made from LICENSE.
+# man page, the Debian changelog and NEWS gzipped with -9n (no name, no time
+# stamp), and a machine-readable copyright file made from LICENSE.
 set(VASK_DEB_MAINTAINER "Unnamed Packager <packager@example.org>"
     CACHE STRING "Maintainer field of the .deb: whoever publishes it")
-set(VASK_DEB_RELEASE 1 CACHE STRING "Debian revision of the .deb")
 
 find_program(VASK_GZIP gzip REQUIRED)
 set(deb_dir "${PROJECT_BINARY_DIR}/deb")
@@ -27,21 +26,24 @@ file(WRITE "${deb_dir}/copyright"
   "License: Expat\n"
   " ${licence}\n")
 
-# The date honours SOURCE_DATE_EPOCH, so a rebuild writes the same bytes.
+# The release's time, so a rebuild writes the same bytes.
+set(saved_epoch "$ENV{SOURCE_DATE_EPOCH}")
+set(ENV{SOURCE_DATE_EPOCH} "${vask_source_date_epoch}")
 string(TIMESTAMP deb_date "%a, %d %b %Y %H:%M:%S +0000" UTC)
-file(WRITE "${deb_dir}/changelog.Debian"
-  "${PROJECT_NAME} (${PROJECT_VERSION}-${VASK_DEB_RELEASE}) unstable; "
-  "urgency=medium\n"
+set(ENV{SOURCE_DATE_EPOCH} "${saved_epoch}")
+file(WRITE "${deb_dir}/changelog"
+  "${PROJECT_NAME} (${PROJECT_VERSION}) unstable; urgency=medium\n"
   "\n"
-  "  * Package of the upstream release ${PROJECT_VERSION}.\n"
+  "  * Release ${PROJECT_VERSION}. What changed is in NEWS.gz beside this "
+  "file.\n"
   "\n"
   " -- ${VASK_DEB_MAINTAINER}  ${deb_date}\n")
 
 # Each file gzipped into deb/gz/, from a copy, so the source stays as it is.
 set(gzipped "")
 foreach(pair IN ITEMS "${vask_man_page};vask-rpg.6"
-                      "${PROJECT_SOURCE_DIR}/NEWS;changelog"
-                      "${deb_dir}/changelog.Debian;changelog.Debian")
+                      "${PROJECT_SOURCE_DIR}/NEWS;NEWS"
+                      "${deb_dir}/changelog;changelog")
   list(GET pair 0 from)
   list(GET pair 1 name)
   add_custom_command(
@@ -54,9 +56,12 @@ foreach(pair IN ITEMS "${vask_man_page};vask-rpg.6"
 endforeach()
 add_custom_target(deb-docs ALL DEPENDS ${gzipped})
 
-install(TARGETS vask-rpg RUNTIME DESTINATION games)
+install(TARGETS vask-rpg RUNTIME DESTINATION games
+        COMPONENT game)
 install(FILES "${deb_dir}/gz/vask-rpg.6.gz"
-        DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
+        DESTINATION "${CMAKE_INSTALL_MANDIR}/man6"
+        COMPONENT game)
 install(FILES "${deb_dir}/copyright" "${deb_dir}/gz/changelog.gz"
-              "${deb_dir}/gz/changelog.Debian.gz"
-        DESTINATION "${doc_dir}")
+              "${deb_dir}/gz/NEWS.gz"
+        DESTINATION "${doc_dir}"
+        COMPONENT game)

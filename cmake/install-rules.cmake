@@ -12,10 +12,14 @@ include(GNUInstallDirs)
 set(vask_man_page "${PROJECT_BINARY_DIR}/vask-rpg.6")
 configure_file(doc/vask-rpg.6.in "${vask_man_page}" @ONLY)
 
+if(VASK_PACKAGE)
+  include(cmake/source-date-epoch.cmake)
+endif()
 if(VASK_PACKAGE STREQUAL "deb")
   include(cmake/debian.cmake)
 elseif(VASK_PACKAGE STREQUAL "zip")
-  install(TARGETS vask-rpg RUNTIME DESTINATION .)
+  install(TARGETS vask-rpg RUNTIME DESTINATION .
+        COMPONENT game)
   # Notepad wants CR LF.
   foreach(pair IN ITEMS "packaging/README-windows.txt;README.txt"
                         "LICENSE;LICENSE.txt")
@@ -25,16 +29,20 @@ elseif(VASK_PACKAGE STREQUAL "zip")
     string(REPLACE "\n" "\r\n" text "${text}")
     string(REPLACE "@PROJECT_VERSION@" "${PROJECT_VERSION}" text "${text}")
     file(WRITE "${PROJECT_BINARY_DIR}/zip/${to}" "${text}")
-    install(FILES "${PROJECT_BINARY_DIR}/zip/${to}" DESTINATION .)
+    install(FILES "${PROJECT_BINARY_DIR}/zip/${to}" DESTINATION .
+        COMPONENT game)
   endforeach()
 else()
-  install(TARGETS vask-rpg RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+  install(TARGETS vask-rpg RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}"
+        COMPONENT game)
   if(NOT WIN32)
     install(FILES "${vask_man_page}"
-            DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
+            DESTINATION "${CMAKE_INSTALL_MANDIR}/man6"
+        COMPONENT game)
   endif()
   if(VASK_PACKAGE STREQUAL "tgz")
-    install(FILES LICENSE NEWS DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+    install(FILES LICENSE NEWS DESTINATION "${CMAKE_INSTALL_DOCDIR}"
+        COMPONENT game)
   endif()
 endif()
 

@@ -1,9 +1,11 @@
 # Run by CPack after it has installed into its staging folder and before it
-# archives it: every member gets the time SOURCE_DATE_EPOCH and the modes
-# 755 (folders, programs) or 644, whatever the clock and the umask said.
-if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
-  message(FATAL_ERROR "Set SOURCE_DATE_EPOCH (cmake -P cmake/release.cmake "
-                      "does) to package reproducibly")
+# archives it: every member gets the time SOURCE_DATE_EPOCH (as configured)
+# and the modes 755 (folders, programs) or 644, whatever the clock and the
+# umask said.
+set(epoch "${CPACK_VASK_SOURCE_DATE_EPOCH}")
+if(epoch STREQUAL "")
+  message(FATAL_ERROR "No SOURCE_DATE_EPOCH: configure from a git clone or "
+                      "set it in the environment")
 endif()
 file(GLOB_RECURSE members LIST_DIRECTORIES true "${CPACK_TEMPORARY_DIRECTORY}/*")
 foreach(member IN LISTS members)
@@ -20,6 +22,6 @@ foreach(member IN LISTS members)
   execute_process(COMMAND chmod "${mode}" "${member}" COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
 execute_process(
-  COMMAND touch -h -d "@$ENV{SOURCE_DATE_EPOCH}" "${CPACK_TEMPORARY_DIRECTORY}"
+  COMMAND touch -h -d "@${epoch}" "${CPACK_TEMPORARY_DIRECTORY}"
           ${members}
   COMMAND_ERROR_IS_FATAL ANY)

@@ -7,26 +7,35 @@ set(CPACK_PACKAGE_DIRECTORY "${PROJECT_BINARY_DIR}/packages")
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 # Member times, modes and order must not depend on when or where it is built.
 set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/normalise-staging.cmake")
+set(CPACK_VASK_SOURCE_DATE_EPOCH "${vask_source_date_epoch}")
 
 if(VASK_PACKAGE STREQUAL "deb")
   set(CPACK_GENERATOR DEB)
+  # A native package: the project makes its own .deb, so its version is
+  # the project's and changelog.gz is the Debian changelog. (A -1 revision
+  # would ask for an ITP bug to close, which a package made here has not.)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-  set(CPACK_DEBIAN_PACKAGE_RELEASE "${VASK_DEB_RELEASE}")
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VASK_DEB_MAINTAINER}")
   set(CPACK_DEBIAN_PACKAGE_SECTION games)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-      "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n"
-      "On his way home, Vask is jumped by a robber called BadDude. The player\n"
-      "fights BadDude turn by turn by typing numbers, reaches one of two\n"
-      "endings, wishes Vask a happy birthday and leaves a name. Made as a\n"
-      "birthday present; the texts are crude in places.")
-  string(REPLACE ";" "" CPACK_DEBIAN_PACKAGE_DESCRIPTION
-         "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}")
-  set(vask_package_file
-      "${PROJECT_NAME}_${PROJECT_VERSION}-${VASK_DEB_RELEASE}_amd64.deb")
+  # The synopsis is CPACK_PACKAGE_DESCRIPTION_SUMMARY; this is the rest.
+  string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "On his way home, Vask is jumped by a robber called BadDude. The player\n"
+    "fights BadDude turn by turn by typing numbers, reaches one of two\n"
+    "endings, wishes Vask a happy birthday and leaves a name. Made as a\n"
+    "birthday present; the texts are crude in places.")
+  set(vask_package_file "${PROJECT_NAME}_${PROJECT_VERSION}_amd64.deb")
+else()
+  # With components, CPack lists the staged files sorted by name; without,
+  # in the folder's order on disk, which differs from machine to machine.
+  set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
+  set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+  set(CPACK_COMPONENTS_ALL game)
+  set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
+endif()
+if(VASK_PACKAGE STREQUAL "deb")
 elseif(VASK_PACKAGE STREQUAL "tgz")
   set(CPACK_GENERATOR TGZ)
   set(CPACK_PACKAGE_FILE_NAME

@@ -1,0 +1,60 @@
+# Builds, tests and packages every release file into dist/, reproducibly:
+#   cmake -P cmake/release.cmake
+# Each package has its own build (build/package-*): its tests run, CPack
+# makes the package as one of them, and the package's own checks follow.
+# SOURCE_DATE_EPOCH, taken from the environment or else from the last
+# commit, fixes every time stamp; TZ and the locale are pinned, so that two
+# clones give the same bytes wherever and whenever they are built.
+cmake_minimum_required(VERSION 3.21)
+get_filename_component(root "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+
+include("${CMAKE_CURRENT_LIST_DIR}/source-date-epoch.cmake")
+if(vask_source_date_epoch STREQUAL "")
+  message(FATAL_ERROR "Not a git clone: set SOURCE_DATE_EPOCH to the "
+                      "release's time (seconds since 1970)")
+endif()
+set(ENV{SOURCE_DATE_EPOCH} "${vask_source_date_epoch}")
+set(ENV{TZ} UTC)
+set(ENV{LC_ALL} C)
+message(STATUS "SOURCE_DATE_EPOCH=$ENV{SOURCE_DATE_EPOCH}")
+
+set(packages deb tgz zip)
+set(dist "${root}/dist")
+file(REMOVE_RECURSE "${dist}")
+file(MAKE_DIRECTORY "${dist}")
+
+foreach(package IN LISTS packages)
+  set(preset "package-${package}")
+  # A fresh tree, so nothing from an earlier build can leak in.
+  file(REMOVE_RECURSE "${root}/build/${preset}")
+  foreach(step IN ITEMS "cmake;--preset" "cmake;--build;--preset"
+                        "ctest;--preset")
+    list(GET step 0 tool)
+    list(REMOVE_AT step 0)
+    if(tool STREQUAL "cmake")
+      set(tool "${CMAKE_COMMAND}")
+    else()
+      set(tool "${CMAKE_CTEST_COMMAND}")
+    endif()
+    execute_process(COMMAND "${tool}" ${step} "${preset}"
+                    WORKING_DIRECTORY "${root}" RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR "${tool} ${step} ${preset} failed")
+    endif()
+  endforeach()
+  file(GLOB made "${root}/build/${preset}/packages/*.*")
+  if(NOT made)
+    message(FATAL_ERROR "${preset} made no package")
+  endif()
+  file(COPY ${made} DESTINATION "${dist}")
+endforeach()
+
+file(GLOB files RELATIVE "${dist}" "${dist}/*")
+list(SORT files)
+set(sums "")
+foreach(name IN LISTS files)
+  file(SHA256 "${dist}/${name}" hash)
+  string(APPEND sums "${hash}  ${name}\n")
+endforeach()
+file(WRITE "${dist}/SHA256SUMS" "${sums}")
+message(STATUS "Release files in ${dist}:\n${sums}")

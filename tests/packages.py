@@ -1,0 +1,229 @@
+#!/usr/bin/env python3
+"""Checks a release package the way the person who unpacks it meets it.
+
+    packages.py --kind deb|tgz|zip --package FILE --version V --case CASE
+                contents --expected tests/packages/KIND.list
+    packages.py ... plays [--emulator wine --ico resources/vask-rpg.ico]
+    packages.py ... lintian
+
+contents: the members, with their modes and owners, are exactly those of
+the expected list (@VERSION@ standing for the version); for the .deb also
+its control fields. plays: the game unpacked from the package plays the
+transcript case CASE (under wine for the .exe, with CR LF), and is built as
+it should be: the .tar.gz's game fully static, the .exe with its icon and
+nothing else, a PE time stamp of 0 and CR LF texts. lintian: lintian finds
+no error and no warning, with no override.
+"""
+
+import argparse
+import difflib
+import gzip
+import os
+import re
+import shutil
+import stat
+import struct
+import subprocess
+import sys
+import tarfile
+import tempfile
+import zipfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import pe_resources  # noqa: E402
+import vasktest  # noqa: E402
+
+# The .deb's control fields: each must match its pattern whole.
+CONTROL = {
+    "Package": r"vask-rpg",
+    "Version": r"@VERSION@",
+    "Architecture": r"amd64",
+    "Section": r"games",
+    "Priority": r"optional",
+    "Maintainer": r"[^<>]+ <[^<>@ ]+@[^<>@ ]+\.[a-z]+>",
+    # Computed from the binary by dpkg-shlibdeps.
+    "Depends": r"libc6 \(>= [\d.]+\), libgcc-s1 \(>= [\d.]+\), "
+               r"libstdc\+\+6 \(>= [\d.]+\)",
+    "Installed-Size": r"\d+",
+    "Description": r"birthday fight game for the terminal\n"
+                   r"( [^\n]{1,79}\n){2,}",
+}
+
+
+def run(argv, **kwargs):
+    """Runs ARGV; returns its standard output, or raises with its errors."""
+    result = subprocess.run(argv, stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, **kwargs)
+    if result.returncode != 0:
+        raise RuntimeError("%s failed (%d): %s" % (
+            " ".join(argv), result.returncode,
+            result.stderr.decode(errors="replace")))
+    return result.stdout.decode()
+
+
+def members(kind, path):
+    """Returns the package's members as 'mode owner/group name' lines."""
+    if kind == "deb":
+        lines = []
+        for line in run(["dpkg-deb", "-c", path]).splitlines():
+            cols = line.split(None, 5)
+            lines.append("%s %s %s" % (cols[0], cols[1], cols[5]))
+        return lines
+    if kind == "tgz":
+        with tarfile.open(path) as tar:
+            return ["%s %s/%s %s" % (stat.filemode(m.mode | (
+                0o40000 if m.isdir() else 0o100000)), m.uname, m.gname,
+                m.name + ("/" if m.isdir() else "")) for m in tar]
+    with zipfile.ZipFile(path) as archive:
+        return ["%s %s" % (stat.filemode(info.external_attr >> 16),
+                           info.filename) for info in archive.infolist()]
+
+
+def contents(args):
+    """Compares the members (and the .deb's fields) with the expected."""
+    with open(args.expected, encoding="utf-8") as f:
+        expected = f.read().replace("@VERSION@", args.version).splitlines()
+    actual = members(args.kind, args.package)
+    failures = []
+    if actual != expected:
+        failures.append("the members differ from %s:\n%s" % (
+            os.path.basename(args.expected), "\n".join(difflib.unified_diff(
+                expected, actual, "expected", "actual", lineterm=""))))
+    if args.kind == "deb":
+        fields = run(["dpkg-deb", "-f", args.package])
+        found = dict(re.findall(r"^([\w-]+): (.*(?:\n .*)*)", fields, re.M))
+        for name, pattern in CONTROL.items():
+            pattern = pattern.replace("@VERSION@", re.escape(args.version))
+            value = found.pop(name, None)
+            if value is None or not re.fullmatch(pattern, value + "\n"
+                                                 if name == "Description"
+                                                 else value):
+                failures.append("control field %s is %r, expected /%s/"
+                                % (name, value, pattern))
+        if found:
+            failures.append("unexpected control fields: %r" % found)
+    return failures
+
+
+def gzip_faults(path):
+    """Returns what is wrong with a gzipped file for Debian: it must be
+    compressed at -9, with no file name and no time stamp (gzip -9n)."""
+    with open(path, "rb") as f:
+        head = f.read(10)
+    flags, mtime, extra = head[3], struct.unpack_from("<I", head, 4)[0], head[8]
+    if flags & 0x08 or mtime or extra != 2:
+        return ["%s is not gzipped with -9n (flags %d, time %d, level "
+                "byte %d)" % (os.path.basename(path), flags, mtime, extra)]
+    gzip.open(path).read()
+    return []
+
+
+def elf_interpreter(path):
+    """Returns the program interpreter an ELF file asks for, or None when it
+    is fully static."""
+    with open(path, "rb") as f:
+        data = f.read()
+    phoff, = struct.unpack_from("<Q", data, 0x20)
+    phsize, phnum = struct.unpack_from("<HH", data, 0x36)
+    for n in range(phnum):
+        kind, _, offset = struct.unpack_from("<IIQ", data, phoff + n * phsize)
+        if kind == 3:  # PT_INTERP
+            size, = struct.unpack_from("<Q", data, phoff + n * phsize + 32)
+            return data[offset:offset + size].rstrip(b"\0").decode()
+    return None
+
+
+def plays(args):
+    """Unpacks the package and plays the case with the game from it."""
+    stdin_bytes, expected = vasktest.read_case(args.case)
+    failures = []
+    with tempfile.TemporaryDirectory() as root:
+        if args.kind == "deb":
+            run(["dpkg", "-x", args.package, root])
+            game = os.path.join(root, "usr", "games", "vask-rpg")
+            for name in ("usr/share/man/man6/vask-rpg.6.gz",
+                         "usr/share/doc/vask-rpg/changelog.gz",
+                         "usr/share/doc/vask-rpg/NEWS.gz"):
+                failures += gzip_faults(os.path.join(root, name))
+        elif args.kind == "tgz":
+            with tarfile.open(args.package) as tar:
+                tar.extractall(root)
+            top = "vask-rpg-%s-Linux-x86_64" % args.version
+            game = os.path.join(root, top, "bin", "vask-rpg")
+            interpreter = elf_interpreter(game)
+            if interpreter:
+                failures.append("the game is not fully static: it asks "
+                                "for %s" % interpreter)
+        else:
+            with zipfile.ZipFile(args.package) as archive:
+                archive.extractall(root)
+            top = os.path.join(root, "vask-rpg-%s-win64" % args.version)
+            game = os.path.join(top, "vask-rpg.exe")
+            os.chmod(game, 0o755)
+            expected = vasktest.to_crlf(expected)
+            failures += exe_faults(game, args.ico)
+            for text in ("README.txt", "LICENSE.txt"):
+                with open(os.path.join(top, text), "rb") as f:
+                    body = f.read()
+                if body.count(b"\n") != body.count(b"\r\n"):
+                    failures.append(text + " does not end its lines in CR LF")
+        result = vasktest.run(vasktest.command(game, args.emulator),
+                              stdin_bytes, 10 * vasktest.slowdown(args))
+        if result is None:
+            failures.append("the packaged game hangs")
+        else:
+            failures += vasktest.check_run(result, expected)
+    return failures
+
+
+def exe_faults(exe, ico):
+    """Returns what is wrong with the packaged .exe: its resources, and a
+    PE time stamp that is not 0 (the clock would leak in)."""
+    with open(exe, "rb") as f:
+        data = f.read()
+    with open(ico, "rb") as f:
+        failures = pe_resources.faults(data, f.read())
+    pe, = struct.unpack_from("<I", data, 0x3C)
+    stamp, = struct.unpack_from("<I", data, pe + 8)
+    if stamp:
+        failures.append("the PE time stamp is %d, expected 0" % stamp)
+    return failures
+
+
+def lintian(args):
+    """Runs lintian on the .deb; any error or warning fails."""
+    if not shutil.which("lintian"):
+        return ["lintian is not installed (Debian: lintian)"]
+    result = subprocess.run(
+        ["lintian", "--fail-on", "error,warning", "--no-override",
+         "--display-info", args.package],
+        stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    print(result.stdout.decode(errors="replace"))
+    return [] if result.returncode == 0 else ["lintian found faults"]
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--kind", choices=("deb", "tgz", "zip"),
+                        required=True)
+    parser.add_argument("--package", required=True)
+    parser.add_argument("--version", required=True)
+    parser.add_argument("--case", required=True)
+    parser.add_argument("check", choices=("contents", "plays", "lintian"))
+    parser.add_argument("--expected")
+    parser.add_argument("--emulator", default="")
+    parser.add_argument("--ico")
+    args = parser.parse_args()
+    try:
+        failures = {"contents": contents, "plays": plays,
+                    "lintian": lintian}[args.check](args)
+    except (RuntimeError, OSError, ValueError, tarfile.TarError,
+            zipfile.BadZipFile) as error:
+        failures = [str(error)]
+    return vasktest.report(failures, "%s of %s" % (
+        args.check, os.path.basename(args.package)))
+
+
+if __name__ == "__main__":
+    sys.exit(main())
