@@ -1,0 +1,105 @@
+#!/usr/bin/env python3
+"""Builds the .exe with a MinGW-w64 toolchain that ships default-manifest.o,
+as MSYS2, winlibs and TDM do, and checks that its only resources are still
+the icon image and the group icon MAIN.
+
+GCC links default-manifest.o from its own search path, which it searches
+after every -B folder given on the command line. The fake toolchain here is
+Debian's, wrapped so that it adds a folder holding such an object at the
+end of each command line, where a toolchain's own folders come. A plain
+program linked with it first shows that the object does get in.
+
+    default_manifest.py --cmake cmake --source . --ico resources/vask-rpg.ico
+"""
+
+import argparse
+import os
+import shutil
+import stat
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import pe_resources  # noqa: E402
+import vasktest  # noqa: E402
+
+TRIPLE = "x86_64-w64-mingw32"
+RT_MANIFEST = 24
+MANIFEST = """<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<assembly xmlns="urn:schemas-microsoft-com:asm.v1" manifestVersion="1.0">
+  <trustInfo xmlns="urn:schemas-microsoft-com:asm.v3">
+    <security><requestedPrivileges>
+      <requestedExecutionLevel level="asInvoker"/>
+    </requestedPrivileges></security>
+  </trustInfo>
+</assembly>
+"""
+
+
+def fake_toolchain(root):
+    """Makes ROOT/bin with wrapped compilers and ROOT/lib with a
+    default-manifest.o; returns the bin folder."""
+    lib, bin_dir = os.path.join(root, "lib"), os.path.join(root, "bin")
+    os.makedirs(lib)
+    os.makedirs(bin_dir)
+    with open(os.path.join(lib, "manifest.xml"), "w") as f:
+        f.write(MANIFEST)
+    with open(os.path.join(lib, "manifest.rc"), "w") as f:
+        f.write('1 24 "manifest.xml"\n')
+    subprocess.run([TRIPLE + "-windres", "-O", "coff", "-I", lib,
+                    os.path.join(lib, "manifest.rc"),
+                    os.path.join(lib, "default-manifest.o")], check=True)
+    for tool in ("gcc", "g++"):
+        real = shutil.which("%s-%s" % (TRIPLE, tool))
+        wrapper = os.path.join(bin_dir, "%s-%s" % (TRIPLE, tool))
+        with open(wrapper, "w") as f:
+            f.write('#!/bin/sh\nexec "%s" "$@" "-B%s/"\n' % (real, lib))
+        os.chmod(wrapper, stat.S_IRWXU)
+    return bin_dir
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--cmake", required=True)
+    parser.add_argument("--source", required=True)
+    parser.add_argument("--ico", required=True)
+    args = parser.parse_args()
+    if not shutil.which(TRIPLE + "-g++") or not shutil.which(
+            TRIPLE + "-windres"):
+        return vasktest.skip("needs %s-g++ and %s-windres" % (TRIPLE, TRIPLE))
+    failures = []
+    with tempfile.TemporaryDirectory() as tmp:
+        bin_dir = fake_toolchain(os.path.join(tmp, "toolchain"))
+        env = dict(os.environ, PATH=bin_dir + os.pathsep + os.environ["PATH"])
+        hello = os.path.join(tmp, "hello.cpp")
+        with open(hello, "w") as f:
+            f.write("int main() { return 0; }\n")
+        subprocess.run([TRIPLE + "-g++", hello, "-o",
+                        os.path.join(tmp, "hello.exe")], env=env, check=True)
+        with open(os.path.join(tmp, "hello.exe"), "rb") as f:
+            if RT_MANIFEST not in pe_resources.resources(f.read())[1]:
+                failures.append("the fake toolchain links no manifest into "
+                                "a plain program, so it proves nothing")
+        build = os.path.join(tmp, "build")
+        for argv in ([args.cmake, "-S", args.source, "-B", build,
+                      "--toolchain",
+                      os.path.join(args.source, "cmake", "mingw-w64.cmake"),
+                      "-DBUILD_TESTING=OFF"],
+                     [args.cmake, "--build", build]):
+            run = subprocess.run(argv, env=env, stdout=subprocess.PIPE,
+                                 stderr=subprocess.STDOUT)
+            if run.returncode != 0:
+                return vasktest.report([run.stdout.decode(errors="replace")],
+                                       " ".join(argv[:2]))
+        with open(os.path.join(build, "vask-rpg.exe"), "rb") as f:
+            exe = f.read()
+        with open(args.ico, "rb") as f:
+            failures += pe_resources.faults(exe, f.read())
+    return vasktest.report(failures, "the .exe with a default manifest in "
+                           "the toolchain")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
