@@ -32,8 +32,9 @@ void RPG() {
     std::int32_t Choice = 0;
     if (!(std::cin >> Choice)) {
       std::cin.clear();
-      while (std::cin.peek() != EOF && !std::isspace(std::cin.peek()))
+      while (std::cin.peek() != EOF && std::isspace(std::cin.peek()) == 0) {
         std::cin.ignore();
+      }
       Choice = 0;
     }
 

@@ -226,6 +226,10 @@ def write_calls(args):
         return vasktest.skip("needs strace (Debian: strace)")
     answers = ["0", "0", "2", "Sam"]
     failures = []
+    # LeakSanitizer cannot run under ptrace; the rest of a sanitizer build's
+    # checks still do.
+    os.environ["ASAN_OPTIONS"] = os.environ.get("ASAN_OPTIONS", "") + \
+        ":detect_leaks=0"
     with tempfile.TemporaryDirectory() as tmp:
         tty_log, pipe_log = os.path.join(tmp, "tty"), os.path.join(tmp, "pipe")
         trace = [strace, "-e", "trace=write", "-e", "signal=none",
