@@ -1,15 +1,17 @@
 #!/usr/bin/env python3
-"""Measures what the game costs, fed from a pipe, on a release build.
+"""Measures what the game costs, fed from a pipe, on release builds.
 
     python3 bench/bench.py [--pairs N] [--turns N] [--name-mb N]
 
-It builds the game (build/bench) and the yardstick bench/transcript.c, then
-reports the wall time of a whole short game against the yardstick, the cost
-of a million turns that change nothing (time, write and read system calls,
-peak memory), and peak memory for a short game and for a huge name. Each
-figure the game must reach is printed with PASS or FAIL beside it, and the
-script exits with status 1 if any fails. strace is needed for the system
-call counts (Debian: apt-get install strace).
+It builds the game as each package ships it (build/bench: static and
+stripped as in the .tar.gz, dynamic as in the .deb, the .exe where MinGW-w64
+is installed) and the yardstick bench/transcript.c linked the same ways,
+then reports the size of each, the wall time of a whole short game against
+the yardstick, the cost of a million turns that change nothing (time, write
+and read system calls, peak memory), and peak memory for a short game and
+for a huge name. Each figure the game must reach is printed with PASS or
+FAIL beside it, and the script exits with status 1 if any fails. strace is
+needed for the system call counts (Debian: apt-get install strace).
 """
 
 import argparse
@@ -27,10 +29,15 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.path.join(ROOT, "build", "bench")
-GAME = os.path.join(BUILD, "vask-rpg")
-YARDSTICK = os.path.join(BUILD, "transcript")
+GAME = os.path.join(BUILD, "static", "vask-rpg")
+DYNAMIC_GAME = os.path.join(BUILD, "dynamic", "vask-rpg")
+WINDOWS_GAME = os.path.join(BUILD, "windows", "vask-rpg.exe")
+YARDSTICK = os.path.join(BUILD, "transcript-static")
+DYNAMIC_YARDSTICK = os.path.join(BUILD, "transcript-dynamic")
+WINDOWS_YARDSTICK = os.path.join(BUILD, "transcript.exe")
 MAXRSS = os.path.join(BUILD, "maxrss")
-SHORT_GAME = b"1\n1\n1\nSam\n"
+CASE = os.path.join(ROOT, "tests", "cases", "three-kicks")
+MINGW = "x86_64-w64-mingw32-"
 MiB = 1024 * 1024
 
 verdicts = []
@@ -43,17 +50,46 @@ def figure(label, value, ok, limit):
                                       limit))
 
 
+def c_literal(data):
+    """Returns DATA as the lines of a C string literal."""
+    lines = []
+    for line in data.splitlines(keepends=True):
+        body = "".join(chr(b) if 32 <= b < 127 and chr(b) not in '"\\?'
+                       else "\\%03o" % b for b in line)
+        lines.append('    "%s"\n' % body)
+    return "".join(lines)
+
+
 def build():
-    """Builds the release game, the yardstick and the memory meter into
-    build/bench."""
+    """Builds the games as the packages ship them, the yardstick linked the
+    same ways (its transcript generated from the case it mirrors) and the
+    memory meter, into build/bench."""
     quiet = dict(stdout=subprocess.DEVNULL, check=True)
-    subprocess.run(["cmake", "-S", ROOT, "-B", BUILD,
-                    "-DCMAKE_BUILD_TYPE=Release", "-DBUILD_TESTING=OFF"],
-                   **quiet)
-    subprocess.run(["cmake", "--build", BUILD], **quiet)
+    windows = shutil.which(MINGW + "g++") is not None
+    for name, extra in (("static", []),
+                        ("dynamic", ["-DVASK_STATIC_RUNTIME=OFF"]),
+                        ("windows", ["--toolchain", os.path.join(
+                            ROOT, "cmake", "mingw-w64.cmake")])):
+        if name == "windows" and not windows:
+            continue
+        tree = os.path.join(BUILD, name)
+        subprocess.run(["cmake", "-S", ROOT, "-B", tree,
+                        "-DCMAKE_BUILD_TYPE=Release", "-DBUILD_TESTING=OFF",
+                        "-DCMAKE_EXE_LINKER_FLAGS=-s"] + extra, **quiet)
+        subprocess.run(["cmake", "--build", tree], **quiet)
+    with open(CASE + ".out", "rb") as f:
+        literal = c_literal(f.read())
+    with open(os.path.join(BUILD, "transcript.inc"), "w") as f:
+        f.write(literal)
+    source = [os.path.join(ROOT, "bench", "transcript.c"), "-I", BUILD]
     cc = os.environ.get("CC") or shutil.which("cc") or "gcc"
-    subprocess.run([cc, "-O2", "-o", YARDSTICK,
-                    os.path.join(ROOT, "bench", "transcript.c")], check=True)
+    subprocess.run([cc, "-O2", "-s", "-static", "-o", YARDSTICK] + source,
+                   check=True)
+    subprocess.run([cc, "-O2", "-s", "-o", DYNAMIC_YARDSTICK] + source,
+                   check=True)
+    if windows:
+        subprocess.run([MINGW + "gcc", "-O2", "-s", "-static",
+                        "-o", WINDOWS_YARDSTICK] + source, check=True)
     # Static where it can be, so the meter's own memory is as small as it gets.
     meter = [cc, "-O2", "-o", MAXRSS, os.path.join(ROOT, "bench", "maxrss.c")]
     if subprocess.run(meter + ["-static"], stderr=subprocess.DEVNULL
@@ -61,9 +97,30 @@ def build():
         subprocess.run(meter, check=True)
 
 
-def play(argv, data):
-    """Runs ARGV with DATA on a pipe as its standard input, reading and
-    dropping its output; returns (wall seconds, bytes written)."""
+def sizes():
+    """Reports each shipped binary's size beside the yardstick's."""
+    print("Size of each shipped binary (stripped) beside the minimal C "
+          "program linked the same way:")
+    for label, game, stick in (
+            (".tar.gz game, static", GAME, YARDSTICK),
+            (".deb game, dynamic", DYNAMIC_GAME, DYNAMIC_YARDSTICK),
+            (".zip game, the .exe", WINDOWS_GAME, WINDOWS_YARDSTICK)):
+        if not os.path.exists(game):
+            print("  %-44s (not built: no MinGW-w64)" % label)
+            continue
+        g, c = os.path.getsize(game), os.path.getsize(stick)
+        value = "%d KiB (C: %d KiB)" % (g // 1024, c // 1024)
+        if game == WINDOWS_GAME:
+            figure(label, value, g <= 1000 * 1000, "at most 1 MB")
+        else:
+            print("  %-44s %s" % (label, value))
+    print()
+
+
+def play(argv, data, keep=False):
+    """Runs ARGV with DATA on a pipe as its standard input, reading its
+    output; returns (wall seconds, bytes written), or with KEEP (wall
+    seconds, the output)."""
     in_r, in_w = os.pipe()
     out_r, out_w = os.pipe()
     start = time.perf_counter()
@@ -84,19 +141,21 @@ def play(argv, data):
             os.close(in_w)
     writer = threading.Thread(target=feed)
     writer.start()
-    written = 0
+    written, kept = 0, []
     while True:
         chunk = os.read(out_r, 1 << 20)
         if not chunk:
             break
         written += len(chunk)
+        if keep:
+            kept.append(chunk)
     os.close(out_r)
     _, status = os.waitpid(pid, 0)
     wall = time.perf_counter() - start
     writer.join()
     if os.waitstatus_to_exitcode(status) != 0:
         sys.exit("%s exited with status %d" % (argv[0], status))
-    return wall, written
+    return wall, b"".join(kept) if keep else written
 
 
 def peak_kib(data):
@@ -126,26 +185,40 @@ def syscalls(data):
 
 
 def short_game(pairs):
-    """Times the whole short game against the yardstick, in alternation."""
+    """Times the whole short game against the yardstick linked the same
+    way, in alternation: the static game (.tar.gz) and the dynamic one
+    (.deb)."""
+    stdin_bytes, expected = read_case()
     print("A whole short game (three kicks and a name), process start "
           "included, %d pairs:" % pairs)
-    with open(os.path.join(ROOT, "tests", "cases", "three-kicks.out"),
-              "rb") as f:
-        size = len(f.read())
-    game, stick = [], []
-    for _ in range(5):  # warm the page cache for both
-        for exe in (GAME, YARDSTICK):
-            if play([exe], SHORT_GAME)[1] != size:
-                sys.exit("%s does not write the short game's transcript"
-                         % exe)
-    for _ in range(pairs):
-        game.append(play([GAME], SHORT_GAME)[0])
-        stick.append(play([YARDSTICK], SHORT_GAME)[0])
-    g, s = statistics.median(game), statistics.median(stick)
-    print("  %-44s %.3f ms" % ("game, median wall time", g * 1e3))
-    print("  %-44s %.3f ms" % ("minimal C program, median wall time", s * 1e3))
-    figure("game / minimal C program", "%.3f" % (g / s), g <= 1.2 * s,
-           "at most 1.2")
+    for label, exe, stick, limit in (("static", GAME, YARDSTICK, 1.2),
+                                     ("dynamic", DYNAMIC_GAME,
+                                      DYNAMIC_YARDSTICK, None)):
+        for _ in range(5):  # warm the page cache for both
+            for program in (exe, stick):
+                if play([program], stdin_bytes, keep=True)[1] != expected:
+                    sys.exit("%s does not write the short game's transcript"
+                             % program)
+        game, yard = [], []
+        for _ in range(pairs):
+            game.append(play([exe], stdin_bytes)[0])
+            yard.append(play([stick], stdin_bytes)[0])
+        g, c = statistics.median(game), statistics.median(yard)
+        print("  %-44s %.3f ms" % ("game, %s, median wall time" % label,
+                                   g * 1e3))
+        print("  %-44s %.3f ms" % ("minimal C program, %s" % label, c * 1e3))
+        if limit:
+            figure("game / minimal C program, %s" % label, "%.3f" % (g / c),
+                   g <= limit * c, "at most %g" % limit)
+        else:
+            print("  %-44s %.3f" % ("game / minimal C program, %s" % label,
+                                    g / c))
+
+
+def read_case():
+    """Returns the short game's input and transcript, from its test case."""
+    with open(CASE + ".in", "rb") as f, open(CASE + ".out", "rb") as g:
+        return f.read(), g.read()
 
 
 def idle_game(turns):
@@ -222,6 +295,7 @@ def main():
     args = parser.parse_args()
     build()
     machine()
+    sizes()
     short_game(max(args.pairs, 30))
     idle_rss = idle_turns(args.turns)
     memory(idle_rss, args.name_mb)
