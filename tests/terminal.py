@@ -5,8 +5,9 @@ person sees, scrollback included, with the expected one.
 A scenario is tests/screens/NAME.keys, what the person types, and
 NAME.screen, the whole screen afterwards as text (trailing spaces and
 trailing empty lines dropped). Each line of NAME.keys is typed once the game
-waits at a prompt and the screen has gone quiet. ^D stands for Ctrl-D and ^M
-for Enter; a line that does not end in one of them ends with Enter. The terminal
+waits at a prompt and the screen has gone quiet. ^D stands for Ctrl-D, ^M
+for Enter and ^? for Backspace; a line that does not end in ^D or ^M ends
+with Enter. The terminal
 is rendered by pyte, a terminal emulator, so echo, line wraps and cursor
 moves show as they would on screen.
 
@@ -49,7 +50,8 @@ def keystrokes(path):
     steps = []
     with open(path, encoding="utf-8") as f:
         for line in f.read().splitlines():
-            keys = line.replace("^D", "\x04").replace("^M", "\r").encode()
+            keys = (line.replace("^D", "\x04").replace("^M", "\r")
+                    .replace("^?", "\x7f").encode())
             steps.append(keys if line.endswith(("^D", "^M")) else keys + ENTER)
     return steps
 
@@ -67,6 +69,11 @@ class Terminal:
             try:
                 fcntl.ioctl(0, termios.TIOCSWINSZ,
                             struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
+                # A UTF-8 terminal, as terminal emulators set it up: erasing
+                # a character erases all its bytes.
+                attrs = termios.tcgetattr(0)
+                attrs[0] |= getattr(termios, "IUTF8", 0o40000)
+                termios.tcsetattr(0, termios.TCSANOW, attrs)
                 os.execvp(argv[0], argv)
             finally:
                 os._exit(127)

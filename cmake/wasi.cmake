@@ -1,0 +1,25 @@
+# Builds the game as a WebAssembly module for the web page, with clang's
+# wasm32-wasi target and Debian's WASI C library and libc++:
+#   cmake --preset web
+# or: cmake -S . -B build/web --toolchain cmake/wasi.cmake
+set(CMAKE_SYSTEM_NAME WASI)
+set(CMAKE_SYSTEM_PROCESSOR wasm32)
+# Platform/WASI.cmake, beside this file.
+list(APPEND CMAKE_MODULE_PATH "${CMAKE_CURRENT_LIST_DIR}")
+
+find_program(VASK_WASI_CXX NAMES clang++-14 clang++ REQUIRED)
+set(CMAKE_CXX_COMPILER "${VASK_WASI_CXX}")
+set(CMAKE_CXX_COMPILER_TARGET wasm32-wasi)
+# Debian puts the WASI headers and libraries under /usr/{include,lib}/wasm32-wasi.
+set(VASK_WASI_SYSROOT /usr CACHE PATH "The WASI sysroot")
+set(CMAKE_SYSROOT "${VASK_WASI_SYSROOT}")
+# The game throws nothing, and the module carries no names it does not need.
+set(CMAKE_CXX_FLAGS_INIT -fno-exceptions)
+set(CMAKE_EXE_LINKER_FLAGS_INIT -Wl,--strip-all)
+
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+
+# The tests run the module with node's own WASI.
+set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/../web/run-wasi.mjs")

@@ -1,0 +1,38 @@
+# The web page: the module asyncified around fd_read by binaryen's wasm-opt,
+# so that a read can wait for typing without blocking the page, then inlined
+# with xterm.js (from npm) and the page's scripts into one .html file:
+# packages/vask-rpg-VERSION.html, which the release copies to dist/.
+find_program(VASK_WASM_OPT wasm-opt REQUIRED)
+find_program(VASK_NODE node REQUIRED)
+set(VASK_WASM_OPT_LEVEL -Oz CACHE STRING "wasm-opt's optimisation level")
+set(vask_xterm "${PROJECT_SOURCE_DIR}/node_modules/@xterm/xterm")
+if(NOT EXISTS "${vask_xterm}/lib/xterm.js")
+  message(FATAL_ERROR "xterm.js is missing: run `npm ci` in ${PROJECT_SOURCE_DIR}")
+endif()
+
+set(vask_async_wasm "${PROJECT_BINARY_DIR}/vask-rpg.async.wasm")
+add_custom_command(
+  OUTPUT "${vask_async_wasm}"
+  COMMAND "${VASK_WASM_OPT}" --asyncify
+          --pass-arg=asyncify-imports@wasi_snapshot_preview1.fd_read
+          ${VASK_WASM_OPT_LEVEL} "$<TARGET_FILE:vask-rpg>"
+          -o "${vask_async_wasm}"
+  DEPENDS vask-rpg
+  VERBATIM)
+
+file(MAKE_DIRECTORY "${PROJECT_BINARY_DIR}/packages")
+set(vask_page "${PROJECT_BINARY_DIR}/packages/${PROJECT_NAME}-${PROJECT_VERSION}.html")
+set(web_dir "${PROJECT_SOURCE_DIR}/web")
+add_custom_command(
+  OUTPUT "${vask_page}"
+  COMMAND "${VASK_NODE}" "${web_dir}/build-page.mjs"
+          --wasm "${vask_async_wasm}" --xterm "${vask_xterm}"
+          --icon "${PROJECT_SOURCE_DIR}/resources/vask-rpg-icon.png"
+          --version "${PROJECT_VERSION}" --out "${vask_page}"
+  DEPENDS "${vask_async_wasm}" "${web_dir}/build-page.mjs"
+          "${web_dir}/page.html" "${web_dir}/page.css" "${web_dir}/page.js"
+          "${web_dir}/wasi-host.js" "${vask_xterm}/lib/xterm.js"
+          "${vask_xterm}/css/xterm.css"
+          "${PROJECT_SOURCE_DIR}/resources/vask-rpg-icon.png"
+  VERBATIM)
+add_custom_target(web-page ALL DEPENDS "${vask_page}")

@@ -1,0 +1,300 @@
+#!/usr/bin/env node
+// Plays the web page in headless Chromium, opened from a file, and holds it
+// to the same expected screens as the terminal tests. Keys are pressed as a
+// person presses them (Enter, Backspace, Ctrl-D), each line once the game
+// waits at a prompt and the screen has gone quiet. No page error, no console
+// error and no request but the page's own may happen.
+//
+//   browser.mjs --page vask-rpg.html --chromium /usr/bin/chromium SCENARIO
+//
+// SCENARIO is tests/screens/NAME (NAME.keys and NAME.screen, as for the
+// terminal tests), or one of the page's own: typed-ahead, paste,
+// long-paste, ctrl-c-and-play-again.
+import { readFileSync } from "node:fs";
+import { basename } from "node:path";
+import { pathToFileURL } from "node:url";
+import { parseArgs } from "node:util";
+import puppeteer from "puppeteer-core";
+
+const SKIP = 77;
+const PROMPTS = ["type 2 to do nothing:", "please type your name:"];
+const QUIET_MS = 150;
+const WAIT_MS = 10000;
+
+const { values: args, positionals } = parseArgs({
+  options: { page: { type: "string" }, chromium: { type: "string" } },
+  allowPositionals: true,
+});
+const scenario = positionals[0];
+
+function fail(lines) {
+  console.log("FAIL: browser scenario " + basename(scenario));
+  for (const line of lines) {
+    console.log(line);
+  }
+  process.exit(1);
+}
+
+// Returns a unified-style diff of two lists of lines, ends marked by '|'.
+function diff(expected, actual) {
+  const out = ["--- expected screen", "+++ actual screen"];
+  const n = Math.max(expected.length, actual.length);
+  for (let i = 0; i < n; i++) {
+    if (expected[i] === actual[i]) {
+      out.push("  " + expected[i] + "|");
+      continue;
+    }
+    if (i < expected.length) out.push("- " + expected[i] + "|");
+    if (i < actual.length) out.push("+ " + actual[i] + "|");
+  }
+  return out.join("\n");
+}
+
+// The steps of a keys file: each a list of key names or text to type.
+function keystrokes(path) {
+  return readFileSync(path, "utf8").split("\n").slice(0, -1).map((line) => {
+    const keys = [];
+    for (const part of line.split(/(\^[DM?])/)) {
+      if (part === "^D") keys.push({ ctrl: "KeyD" });
+      else if (part === "^M") keys.push({ key: "Enter" });
+      else if (part === "^?") keys.push({ key: "Backspace" });
+      else if (part) keys.push({ text: part });
+    }
+    if (!/\^[DM]$/.test(line)) keys.push({ key: "Enter" });
+    return keys;
+  });
+}
+
+async function press(page, keys) {
+  for (const key of keys) {
+    if (key.text) {
+      await page.keyboard.type(key.text);
+    } else if (key.key) {
+      await page.keyboard.press(key.key);
+    } else {
+      await page.keyboard.down("Control");
+      await page.keyboard.press(key.ctrl);
+      await page.keyboard.up("Control");
+    }
+  }
+}
+
+// The whole screen, scrollback first, trailing spaces and lines dropped.
+async function screen(page) {
+  // Writes still queued in xterm.js are parsed first.
+  await page.evaluate(() => new Promise((resolve) => {
+    window.vask.terminal.write("", resolve);
+  }));
+  return page.evaluate(() => {
+    const buffer = window.vask.terminal.buffer.active;
+    const lines = [];
+    for (let y = 0; y < buffer.length; y++) {
+      lines.push(buffer.getLine(y).translateToString(true).trimEnd());
+    }
+    while (lines.length && !lines[lines.length - 1]) lines.pop();
+    return lines;
+  });
+}
+
+// Waits until the cursor follows a prompt and nothing has been written for
+// QUIET_MS, or until the game has ended; returns which, or null on timeout.
+async function waitPrompt(page) {
+  const deadline = Date.now() + WAIT_MS;
+  let last = null;
+  let since = Date.now();
+  while (Date.now() < deadline) {
+    const now = await page.evaluate(() => {
+      const t = window.vask.terminal;
+      const b = t.buffer.active;
+      const row = b.getLine(b.baseY + b.cursorY);
+      return {
+        left: row ? row.translateToString(false, 0, b.cursorX) : "",
+        writes: window.vaskWrites,
+        ended: window.vask.state().ended,
+      };
+    });
+    if (now.ended) return "ended";
+    if (now.writes !== last) {
+      last = now.writes;
+      since = Date.now();
+    } else if (Date.now() - since >= QUIET_MS &&
+               PROMPTS.some((p) => now.left.trimEnd().endsWith(p))) {
+      return "prompt";
+    }
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+  return null;
+}
+
+async function waitEnd(page, ms = WAIT_MS) {
+  const deadline = Date.now() + ms;
+  while (Date.now() < deadline) {
+    if (await page.evaluate(() => window.vask.state().ended)) return true;
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+  return false;
+}
+
+async function play(page, steps, failures) {
+  for (const [n, keys] of steps.entries()) {
+    const state = await waitPrompt(page);
+    if (state !== "prompt") {
+      failures.push("step " + (n + 1) + ": " + (state === "ended"
+        ? "the game has ended" : "no prompt waiting after " + WAIT_MS +
+        " ms") + "; the screen:\n" + (await screen(page)).join("\n"));
+      return false;
+    }
+    await press(page, keys);
+  }
+  return true;
+}
+
+function expectScreen(actual, expected, failures, what) {
+  if (JSON.stringify(actual) !== JSON.stringify(expected)) {
+    failures.push("the screen differs from " + what + ":\n" +
+                  diff(expected, actual));
+  }
+}
+
+function readScreen(path) {
+  return readFileSync(path, "utf8").split("\n").slice(0, -1);
+}
+
+async function gameOver(page, failures) {
+  if (!(await waitEnd(page))) {
+    failures.push("the game did not end; the screen:\n" +
+                  (await screen(page)).join("\n"));
+    return;
+  }
+  const { status } = await page.evaluate(() => window.vask.state());
+  if (status !== 0) failures.push("exit status " + status + ", expected 0");
+}
+
+// The page's own scenarios, beyond the shared screens.
+const OWN = {
+  async "typed-ahead"(page, failures) {
+    // All typed at once, as the page opens: each line waits for its read.
+    await page.evaluate(() => window.vask.terminal.input("1\r1\r1\rSam\r"));
+    await gameOver(page, failures);
+    const lines = await screen(page);
+    if (!lines.includes("Vask killed a man 'Good ending'") ||
+        !lines[lines.length - 1].endsWith("Thanks for playing: Sam")) {
+      failures.push("the typed-ahead game is not three kicks and Sam:\n" +
+                    lines.join("\n"));
+    }
+  },
+  async paste(page, failures) {
+    await waitPrompt(page);
+    await page.evaluate(() => window.vask.terminal.paste("1\n1\n1\nSam\n"));
+    await gameOver(page, failures);
+    expectScreen(await screen(page), readScreen(scenario + ".screen"),
+                 failures, basename(scenario) + ".screen");
+  },
+  async "long-paste"(page, failures) {
+    // 100 KB of idle turns must not freeze the page while the game runs.
+    await waitPrompt(page);
+    const text = "0\n".repeat(50000) + "2\nSam\n";
+    await page.evaluate((t) => window.vask.terminal.paste(t), text);
+    let worst = 0;
+    const deadline = Date.now() + 120000;
+    while (!(await page.evaluate(() => window.vask.state().ended))) {
+      const start = Date.now();
+      await page.evaluate(() => new Promise((r) => setTimeout(r, 0)));
+      worst = Math.max(worst, Date.now() - start);
+      if (Date.now() > deadline) {
+        failures.push("the long paste took over 120 s");
+        return;
+      }
+    }
+    if (worst > 500) {
+      failures.push("the page froze for " + worst + " ms during the paste");
+    }
+    const lines = await screen(page);
+    if (!lines[lines.length - 1].endsWith("Thanks for playing: Sam")) {
+      failures.push("the long paste did not end with the thanks: " +
+                    lines.slice(-3).join(" / "));
+    }
+  },
+  async "ctrl-c-and-play-again"(page, failures) {
+    await play(page, [[{ text: "1" }, { key: "Enter" }]], failures);
+    await waitPrompt(page);
+    await press(page, [{ ctrl: "KeyC" }]);
+    if (!(await waitEnd(page))) {
+      failures.push("Ctrl-C did not end the game");
+      return;
+    }
+    const stopped = await screen(page);
+    if (!stopped[stopped.length - 1].endsWith("type 2 to do nothing: ^C")) {
+      failures.push("the screen does not end in ^C:\n" + stopped.join("\n"));
+    }
+    // The ended game takes no more input.
+    await press(page, [{ text: "1" }, { key: "Enter" }]);
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    expectScreen(await screen(page), stopped, failures, "the stopped game");
+    if (!(await page.$eval("#again", (b) => !b.hidden))) {
+      failures.push("no Play again button after the game");
+    }
+    await page.click("#again");
+    if (await waitPrompt(page) !== "prompt") {
+      failures.push("Play again shows no first prompt");
+      return;
+    }
+    const fresh = await screen(page);
+    if (fresh.length !== 11 || fresh[0] !== stopped[0]) {
+      failures.push("Play again is not a fresh game:\n" + fresh.join("\n"));
+    }
+    await play(page, [[{ text: "2" }, { key: "Enter" }],
+                      [{ text: "Sam" }, { key: "Enter" }]], failures);
+    await gameOver(page, failures);
+  },
+};
+
+async function main() {
+  let failures = [];
+  const browser = await puppeteer.launch({
+    executablePath: args.chromium,
+    headless: true,
+    args: ["--disable-gpu", "--disable-quic", "--no-first-run",
+      "--disable-background-networking", "--disable-component-update",
+      "--disable-sync"].concat(process.getuid?.() === 0 ? ["--no-sandbox"]
+      : []),
+  });
+  try {
+    const page = await browser.newPage();
+    const url = pathToFileURL(args.page).href;
+    page.on("pageerror", (e) => failures.push("page error: " + e.message));
+    page.on("console", (m) => {
+      if (m.type() === "error") failures.push("console error: " + m.text());
+    });
+    page.on("request", (r) => {
+      if (r.url() !== url) failures.push("a request: " + r.url());
+    });
+    await page.evaluateOnNewDocument(() => {
+      window.vaskWrites = 0;
+      document.addEventListener("securitypolicyviolation", (e) => {
+        console.error("CSP violation: " + e.violatedDirective);
+      });
+    });
+    await page.goto(url);
+    await page.evaluate(() => window.vask.terminal.onWriteParsed(() => {
+      window.vaskWrites++;
+    }));
+    const own = OWN[basename(scenario)];
+    if (own) {
+      await own(page, failures);
+    } else if (await play(page, keystrokes(scenario + ".keys"), failures)) {
+      await gameOver(page, failures);
+      expectScreen(await screen(page), readScreen(scenario + ".screen"),
+                   failures, basename(scenario) + ".screen");
+    }
+  } finally {
+    await browser.close();
+  }
+  if (failures.length) fail(failures);
+}
+
+if (!args.chromium) {
+  console.log("skipped: needs Chromium (Debian: chromium)");
+  process.exit(process.env.VASK_REQUIRE_ALL_TESTS ? 1 : SKIP);
+}
+await main();
