@@ -18,8 +18,15 @@ set(ENV{TZ} UTC)
 set(ENV{LC_ALL} C)
 message(STATUS "SOURCE_DATE_EPOCH=$ENV{SOURCE_DATE_EPOCH}")
 
-set(packages deb tgz zip)
+set(packages deb tgz zip web)
 set(dist "${root}/dist")
+
+# The page's xterm.js, exactly as package-lock.json pins it.
+execute_process(COMMAND npm ci --no-audit --no-fund WORKING_DIRECTORY "${root}"
+                RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "npm ci failed: the web page needs xterm.js from npm")
+endif()
 file(REMOVE_RECURSE "${dist}")
 file(MAKE_DIRECTORY "${dist}")
 

@@ -1,0 +1,40 @@
+# Builds the web page beside a native build, so that its tests run with the
+# native ones. Sets vask_web_wasm, vask_web_async_wasm and vask_web_page to
+# what it makes, or vask_skip_reason when a tool for it is missing.
+find_program(VASK_WASI_CXX NAMES clang++-14 clang++)
+find_program(VASK_WASM_OPT wasm-opt)
+find_program(VASK_NODE node)
+
+set(vask_web_dir "${CMAKE_BINARY_DIR}/web")
+set(vask_web_wasm "${vask_web_dir}/vask-rpg.wasm")
+set(vask_web_async_wasm "${vask_web_dir}/vask-rpg.async.wasm")
+set(vask_web_page
+    "${vask_web_dir}/packages/${PROJECT_NAME}-${PROJECT_VERSION}.html")
+
+if(NOT VASK_WASI_CXX OR NOT VASK_WASM_OPT OR NOT VASK_NODE
+   OR NOT EXISTS /usr/lib/wasm32-wasi/libc++.a)
+  set(vask_skip_reason "needs clang's wasm32-wasi libraries (Debian: "
+      "wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 "
+      "libclang-rt-14-dev-wasm32 lld-14), binaryen and node")
+elseif(NOT EXISTS "${PROJECT_SOURCE_DIR}/node_modules/@xterm/xterm")
+  set(vask_skip_reason "needs xterm.js: run `npm ci` first")
+endif()
+if(vask_skip_reason)
+  string(REPLACE ";" "" vask_skip_reason "${vask_skip_reason}")
+  message(STATUS "Web tests skipped: ${vask_skip_reason}")
+  return()
+endif()
+
+include(ExternalProject)
+ExternalProject_Add(
+  vask-rpg-web
+  SOURCE_DIR "${PROJECT_SOURCE_DIR}"
+  BINARY_DIR "${vask_web_dir}"
+  CMAKE_ARGS
+    "-DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/wasi.cmake"
+    -DCMAKE_BUILD_TYPE=MinSizeRel
+    -DBUILD_TESTING=OFF
+    "-DVASK_WARNINGS=${VASK_WARNINGS}"
+    "-DCMAKE_COMPILE_WARNING_AS_ERROR=${CMAKE_COMPILE_WARNING_AS_ERROR}"
+  INSTALL_COMMAND ""
+  BUILD_ALWAYS ON)
