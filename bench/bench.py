@@ -90,6 +90,12 @@ def build():
     if windows:
         subprocess.run([MINGW + "gcc", "-O2", "-s", "-static",
                         "-o", WINDOWS_YARDSTICK] + source, check=True)
+    # Timed as a player has them, unpacked from a package: a file written in
+    # one go maps faster than the linker's own output, whatever the program.
+    for path in (GAME, DYNAMIC_GAME, YARDSTICK, DYNAMIC_YARDSTICK):
+        shutil.copyfile(path, path + ".tmp")
+        shutil.copymode(path, path + ".tmp")
+        os.replace(path + ".tmp", path)
     # Static where it can be, so the meter's own memory is as small as it gets.
     meter = [cc, "-O2", "-o", MAXRSS, os.path.join(ROOT, "bench", "maxrss.c")]
     if subprocess.run(meter + ["-static"], stderr=subprocess.DEVNULL

@@ -15,6 +15,9 @@ set(VASK_WASI_SYSROOT /usr CACHE PATH "The WASI sysroot")
 set(CMAKE_SYSROOT "${VASK_WASI_SYSROOT}")
 # The game throws nothing, and the module carries no names it does not need.
 set(CMAKE_CXX_FLAGS_INIT -fno-exceptions)
+# The page is downloaded whole: the smallest module (-Oz) also starts fastest
+# (bench/web.mjs compares it with -O2).
+set(CMAKE_CXX_FLAGS_MINSIZEREL_INIT "-Oz -DNDEBUG")
 set(CMAKE_EXE_LINKER_FLAGS_INIT -Wl,--strip-all)
 
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

@@ -9,7 +9,7 @@
 //
 // SCENARIO is tests/screens/NAME (NAME.keys and NAME.screen, as for the
 // terminal tests), or one of the page's own: typed-ahead, paste,
-// long-paste, ctrl-c-and-play-again.
+// long-paste, ctrl-c-and-play-again, phone.
 import { readFileSync } from "node:fs";
 import { basename } from "node:path";
 import { pathToFileURL } from "node:url";
@@ -20,6 +20,7 @@ const SKIP = 77;
 const PROMPTS = ["type 2 to do nothing:", "please type your name:"];
 const QUIET_MS = 150;
 const WAIT_MS = 10000;
+const PHONE = { width: 390, height: 844, isMobile: true, hasTouch: true };
 
 const { values: args, positionals } = parseArgs({
   options: { page: { type: "string" }, chromium: { type: "string" } },
@@ -215,6 +216,29 @@ const OWN = {
                     lines.slice(-3).join(" / "));
     }
   },
+  async phone(page, failures) {
+    // Opened (by main) at a phone's width, with touch.
+    await waitPrompt(page);
+    const box = await page.$eval("#terminal", (e) => {
+      const r = e.getBoundingClientRect();
+      return { right: r.right, width: document.documentElement.scrollWidth };
+    });
+    if (box.right > PHONE.width || box.width > PHONE.width) {
+      failures.push("the terminal does not fit the phone's " + PHONE.width +
+                    " px: " + JSON.stringify(box));
+    }
+    await page.evaluate(() => document.activeElement.blur());
+    await page.tap("#terminal");
+    const focused = await page.evaluate(() =>
+      document.activeElement.classList.contains("xterm-helper-textarea"));
+    if (!focused) {
+      failures.push("a tap on the terminal does not focus its input, so " +
+                    "no on-screen keyboard comes up");
+    }
+    await play(page, [[{ text: "2" }, { key: "Enter" }],
+                      [{ text: "Sam" }, { key: "Enter" }]], failures);
+    await gameOver(page, failures);
+  },
   async "ctrl-c-and-play-again"(page, failures) {
     await play(page, [[{ text: "1" }, { key: "Enter" }]], failures);
     await waitPrompt(page);
@@ -275,6 +299,9 @@ async function main() {
         console.error("CSP violation: " + e.violatedDirective);
       });
     });
+    if (basename(scenario) === "phone") {
+      await page.setViewport(PHONE);
+    }
     await page.goto(url);
     await page.evaluate(() => window.vask.terminal.onWriteParsed(() => {
       window.vaskWrites++;

@@ -11,8 +11,14 @@
   const BACKSPACE = ["\x7f", "\b"];
   const encoder = new TextEncoder();
 
-  const gameModule = WebAssembly.compile(
-    Uint8Array.from(atob(GAME_WASM), (c) => c.charCodeAt(0)));
+  // The module is inlined as base64: decode it in a plain loop, which is
+  // many times faster than a callback a byte.
+  const binary = atob(GAME_WASM);
+  const wasm = new Uint8Array(binary.length);
+  for (let n = 0; n < binary.length; n++) {
+    wasm[n] = binary.charCodeAt(n);
+  }
+  const gameModule = WebAssembly.compile(wasm);
   const again = document.getElementById("again");
   const box = document.getElementById("terminal");
   const terminal = new Terminal({

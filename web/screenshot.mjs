@@ -1,0 +1,35 @@
+#!/usr/bin/env node
+// Plays a short game on the web page in headless Chromium and saves a
+// screenshot of it, for the README:
+//   node web/screenshot.mjs build/web/packages/vask-rpg-VERSION.html doc/screenshot.png
+import { pathToFileURL } from "node:url";
+import puppeteer from "puppeteer-core";
+
+const [page, out] = process.argv.slice(2);
+const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
+const browser = await puppeteer.launch({
+  executablePath: chromium,
+  headless: true,
+  defaultViewport: { width: 760, height: 520 },
+  args: ["--disable-gpu", "--disable-quic", "--no-first-run",
+    "--disable-background-networking", "--disable-component-update",
+    "--disable-sync"].concat(process.getuid?.() === 0 ? ["--no-sandbox"] : []),
+});
+try {
+  const tab = await browser.newPage();
+  await tab.goto(pathToFileURL(page).href);
+  const prompt = (text) => tab.waitForFunction((t) => {
+    const b = window.vask.terminal.buffer.active;
+    return b.getLine(b.baseY + b.cursorY).translateToString(true).trimEnd()
+      .endsWith(t);
+  }, {}, text);
+  for (const answer of ["1", "kick", "1", "1", "Vask"]) {
+    await prompt(answer === "Vask" ? "your name:" : "do nothing:");
+    await tab.keyboard.type(answer);
+    await tab.keyboard.press("Enter");
+  }
+  await tab.waitForFunction(() => window.vask.state().ended);
+  await tab.screenshot({ path: out });
+} finally {
+  await browser.close();
+}
