@@ -15,7 +15,7 @@ import { mkdirSync, readFileSync, statSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import { parseArgs } from "node:util";
-import puppeteer from "puppeteer-core";
+import { launchChromium } from "../web/chromium.mjs";
 
 const root = dirname(dirname(fileURLToPath(import.meta.url)));
 const build = join(root, "build", "bench-web");
@@ -133,14 +133,7 @@ async function main() {
   const prompt = "type 2 to do nothing: ";
   const opening = transcript.slice(0, transcript.indexOf(prompt) +
                                    prompt.length);
-  const browser = await puppeteer.launch({
-    executablePath: args.chromium,
-    headless: true,
-    args: ["--disable-gpu", "--disable-quic", "--no-first-run",
-      "--disable-background-networking", "--disable-component-update",
-      "--disable-sync"].concat(process.getuid?.() === 0 ? ["--no-sandbox"]
-      : []),
-  });
+  const browser = await launchChromium(args.chromium);
   try {
     const opens = Number(args.opens);
     const yard = yardstickPage(opening);

@@ -14,7 +14,7 @@ import { readFileSync } from "node:fs";
 import { basename } from "node:path";
 import { pathToFileURL } from "node:url";
 import { parseArgs } from "node:util";
-import puppeteer from "puppeteer-core";
+import { launchChromium } from "../web/chromium.mjs";
 
 const SKIP = 77;
 const PROMPTS = ["type 2 to do nothing:", "please type your name:"];
@@ -275,14 +275,7 @@ const OWN = {
 
 async function main() {
   let failures = [];
-  const browser = await puppeteer.launch({
-    executablePath: args.chromium,
-    headless: true,
-    args: ["--disable-gpu", "--disable-quic", "--no-first-run",
-      "--disable-background-networking", "--disable-component-update",
-      "--disable-sync"].concat(process.getuid?.() === 0 ? ["--no-sandbox"]
-      : []),
-  });
+  const browser = await launchChromium(args.chromium);
   try {
     const page = await browser.newPage();
     const url = pathToFileURL(args.page).href;

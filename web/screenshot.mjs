@@ -3,17 +3,13 @@
 // screenshot of it, for the README:
 //   node web/screenshot.mjs build/web/packages/vask-rpg-VERSION.html doc/screenshot.png
 import { pathToFileURL } from "node:url";
-import puppeteer from "puppeteer-core";
+import { launchChromium } from "./chromium.mjs";
 
 const [page, out] = process.argv.slice(2);
+// Chromium from the PATH's usual place, or where CHROMIUM says.
 const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
-const browser = await puppeteer.launch({
-  executablePath: chromium,
-  headless: true,
+const browser = await launchChromium(chromium, {
   defaultViewport: { width: 760, height: 520 },
-  args: ["--disable-gpu", "--disable-quic", "--no-first-run",
-    "--disable-background-networking", "--disable-component-update",
-    "--disable-sync"].concat(process.getuid?.() === 0 ? ["--no-sandbox"] : []),
 });
 try {
   const tab = await browser.newPage();
