@@ -34,6 +34,9 @@ sys.path.insert(0, HERE)
 import pe_resources  # noqa: E402
 import vasktest  # noqa: E402
 
+# The DLLs every Windows has, which the .exe may import.
+WINDOWS_DLLS = {"kernel32.dll", "msvcrt.dll", "user32.dll", "advapi32.dll"}
+
 # The .deb's control fields: each must match its pattern whole.
 CONTROL = {
     "Package": r"vask-rpg",
@@ -188,6 +191,13 @@ def exe_faults(exe, ico):
     stamp, = struct.unpack_from("<I", data, pe + 8)
     if stamp:
         failures.append("the PE time stamp is %d, expected 0" % stamp)
+    # A double-click must work with no DLL beside the .exe: only Windows'
+    # own may be imported.
+    dlls = pe_resources.imported_dlls(data)
+    foreign = [d for d in dlls if d.lower() not in WINDOWS_DLLS]
+    if foreign:
+        failures.append("the .exe needs DLLs that Windows does not ship: %s"
+                        % ", ".join(foreign))
     return failures
 
 

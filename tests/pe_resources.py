@@ -54,6 +54,27 @@ def pe_layout(data):
     return subsystem, resource_rva, offset
 
 
+def imported_dlls(data):
+    """Returns the names of the DLLs the PE image DATA imports from."""
+    _, _, offset = pe_layout(data)
+    pe = struct.unpack_from("<I", data, 0x3C)[0]
+    opt = pe + 24
+    magic, = struct.unpack_from("<H", data, opt)
+    directories = opt + (112 if magic == 0x20B else 96)
+    rva, _ = struct.unpack_from("<II", data, directories + 1 * 8)
+    names = []
+    if not rva:
+        return names
+    at = offset(rva)
+    while True:
+        name_rva = struct.unpack_from("<5I", data, at)[3]
+        if not name_rva:
+            return names
+        start = offset(name_rva)
+        names.append(data[start:data.index(b"\0", start)].decode())
+        at += 20
+
+
 def resources(data):
     """Returns (subsystem, {type: {name: {language: bytes}}}) of the PE image
     DATA; names are ints or strings as the resource table has them."""
