@@ -9,9 +9,11 @@
 //
 // SCENARIO is tests/screens/NAME (NAME.keys and NAME.screen, as for the
 // terminal tests), or one of the page's own: typed-ahead, paste,
-// long-paste, ctrl-c-and-play-again, phone.
+// long-paste, ctrl-c-and-play-again, phone, served (the page from a web
+// server on this machine rather than from a file).
 import { readFileSync } from "node:fs";
-import { basename } from "node:path";
+import { createServer } from "node:http";
+import { basename, dirname, join } from "node:path";
 import { pathToFileURL } from "node:url";
 import { parseArgs } from "node:util";
 import { launchChromium } from "../web/chromium.mjs";
@@ -239,6 +241,15 @@ const OWN = {
                       [{ text: "Sam" }, { key: "Enter" }]], failures);
     await gameOver(page, failures);
   },
+  async served(page, failures) {
+    // Opened (by main) from a static web server: it plays the same.
+    const shot = join(dirname(scenario), "shot-at-first-prompt");
+    if (await play(page, keystrokes(shot + ".keys"), failures)) {
+      await gameOver(page, failures);
+      expectScreen(await screen(page), readScreen(shot + ".screen"),
+                   failures, "shot-at-first-prompt.screen");
+    }
+  },
   async "ctrl-c-and-play-again"(page, failures) {
     await play(page, [[{ text: "1" }, { key: "Enter" }]], failures);
     await waitPrompt(page);
@@ -273,12 +284,35 @@ const OWN = {
   },
 };
 
+// Serves FILE, and nothing else, as a static web host would; returns its
+// address.
+function serve(file) {
+  const body = readFileSync(file);
+  const server = createServer((request, response) => {
+    if (request.url === "/" + basename(file)) {
+      response.writeHead(200, { "Content-Type": "text/html; charset=utf-8" });
+      response.end(body);
+    } else {
+      response.writeHead(404);
+      response.end();
+    }
+  });
+  server.unref();
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => {
+    resolve("http://127.0.0.1:" + server.address().port + "/" +
+            basename(file));
+  }));
+}
+
 async function main() {
   let failures = [];
   const browser = await launchChromium(args.chromium);
   try {
     const page = await browser.newPage();
-    const url = pathToFileURL(args.page).href;
+    let url = pathToFileURL(args.page).href;
+    if (basename(scenario) === "served") {
+      url = await serve(args.page);
+    }
     page.on("pageerror", (e) => failures.push("page error: " + e.message));
     page.on("console", (m) => {
       if (m.type() === "error") failures.push("console error: " + m.text());
