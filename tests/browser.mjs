@@ -57,8 +57,9 @@ function diff(expected, actual) {
 function keystrokes(path) {
   return readFileSync(path, "utf8").split("\n").slice(0, -1).map((line) => {
     const keys = [];
-    for (const part of line.split(/(\^[DM?])/)) {
+    for (const part of line.split(/(\^[DMU?])/)) {
       if (part === "^D") keys.push({ ctrl: "KeyD" });
+      else if (part === "^U") keys.push({ ctrl: "KeyU" });
       else if (part === "^M") keys.push({ key: "Enter" });
       else if (part === "^?") keys.push({ key: "Backspace" });
       else if (part) keys.push({ text: part });

@@ -6,8 +6,8 @@ A scenario is tests/screens/NAME.keys, what the person types, and
 NAME.screen, the whole screen afterwards as text (trailing spaces and
 trailing empty lines dropped). Each line of NAME.keys is typed once the game
 waits at a prompt and the screen has gone quiet. ^D stands for Ctrl-D, ^M
-for Enter and ^? for Backspace; a line that does not end in ^D or ^M ends
-with Enter. The terminal
+for Enter, ^? for Backspace and ^U for Ctrl-U; a line that does not end in
+^D or ^M ends with Enter. The terminal
 is rendered by pyte, a terminal emulator, so echo, line wraps and cursor
 moves show as they would on screen.
 
@@ -51,7 +51,7 @@ def keystrokes(path):
     with open(path, encoding="utf-8") as f:
         for line in f.read().splitlines():
             keys = (line.replace("^D", "\x04").replace("^M", "\r")
-                    .replace("^?", "\x7f").encode())
+                    .replace("^?", "\x7f").replace("^U", "\x15").encode())
             steps.append(keys if line.endswith(("^D", "^M")) else keys + ENTER)
     return steps
 
