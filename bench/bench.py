@@ -18,7 +18,6 @@ import argparse
 import datetime
 import os
 import platform
-import re
 import shutil
 import statistics
 import subprocess
@@ -38,7 +37,6 @@ WINDOWS_YARDSTICK = os.path.join(BUILD, "transcript.exe")
 MAXRSS = os.path.join(BUILD, "maxrss")
 CASE = os.path.join(ROOT, "tests", "cases", "three-kicks")
 MINGW = "x86_64-w64-mingw32-"
-MiB = 1024 * 1024
 
 verdicts = []
 

@@ -11,7 +11,8 @@
 // game. Figures the page must reach carry PASS or FAIL, and the script exits
 // with status 1 if any fails.
 import { execFileSync, spawnSync } from "node:child_process";
-import { mkdirSync, readFileSync, statSync, writeFileSync } from "node:fs";
+import { mkdirSync, readFileSync, readdirSync, statSync, writeFileSync }
+  from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import { parseArgs } from "node:util";
@@ -54,10 +55,10 @@ function buildPage(level) {
   return tree;
 }
 
+// The page a build made, whatever its version.
 function pageOf(tree) {
-  const version = readFileSync(join(root, "CMakeLists.txt"), "utf8")
-    .match(/VERSION (\d+\.\d+\.\d+)/)[1];
-  return join(tree, "packages", "vask-rpg-" + version + ".html");
+  const dir = join(tree, "packages");
+  return join(dir, readdirSync(dir).find((name) => name.endsWith(".html")));
 }
 
 // A page that only opens xterm.js and writes the game's opening text.

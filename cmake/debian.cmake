@@ -56,12 +56,9 @@ foreach(pair IN ITEMS "${vask_man_page};vask-rpg.6"
 endforeach()
 add_custom_target(deb-docs ALL DEPENDS ${gzipped})
 
-install(TARGETS vask-rpg RUNTIME DESTINATION games
-        COMPONENT game)
+install(TARGETS vask-rpg RUNTIME DESTINATION games)
 install(FILES "${deb_dir}/gz/vask-rpg.6.gz"
-        DESTINATION "${CMAKE_INSTALL_MANDIR}/man6"
-        COMPONENT game)
+        DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
 install(FILES "${deb_dir}/copyright" "${deb_dir}/gz/changelog.gz"
               "${deb_dir}/gz/NEWS.gz"
-        DESTINATION "${doc_dir}"
-        COMPONENT game)
+        DESTINATION "${doc_dir}")

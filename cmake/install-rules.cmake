@@ -4,6 +4,8 @@
 set(VASK_PACKAGE "" CACHE STRING "Release package to lay out: deb, tgz, zip")
 set_property(CACHE VASK_PACKAGE PROPERTY STRINGS "" deb tgz zip)
 
+# One component for everything: the archives list its files sorted.
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME game)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
     WORLD_READ WORLD_EXECUTE)
@@ -18,31 +20,21 @@ endif()
 if(VASK_PACKAGE STREQUAL "deb")
   include(cmake/debian.cmake)
 elseif(VASK_PACKAGE STREQUAL "zip")
-  install(TARGETS vask-rpg RUNTIME DESTINATION .
-        COMPONENT game)
+  install(TARGETS vask-rpg RUNTIME DESTINATION .)
   # Notepad wants CR LF.
-  foreach(pair IN ITEMS "packaging/README-windows.txt;README.txt"
-                        "LICENSE;LICENSE.txt")
-    list(GET pair 0 from)
-    list(GET pair 1 to)
-    file(READ "${from}" text)
-    string(REPLACE "\n" "\r\n" text "${text}")
-    string(REPLACE "@PROJECT_VERSION@" "${PROJECT_VERSION}" text "${text}")
-    file(WRITE "${PROJECT_BINARY_DIR}/zip/${to}" "${text}")
-    install(FILES "${PROJECT_BINARY_DIR}/zip/${to}" DESTINATION .
-        COMPONENT game)
-  endforeach()
+  configure_file(packaging/README-windows.txt zip/README.txt @ONLY
+                 NEWLINE_STYLE CRLF)
+  configure_file(LICENSE zip/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+  install(FILES "${PROJECT_BINARY_DIR}/zip/README.txt"
+                "${PROJECT_BINARY_DIR}/zip/LICENSE.txt" DESTINATION .)
 else()
-  install(TARGETS vask-rpg RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}"
-        COMPONENT game)
+  install(TARGETS vask-rpg RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
   if(NOT WIN32)
     install(FILES "${vask_man_page}"
-            DESTINATION "${CMAKE_INSTALL_MANDIR}/man6"
-        COMPONENT game)
+            DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
   endif()
   if(VASK_PACKAGE STREQUAL "tgz")
-    install(FILES LICENSE NEWS DESTINATION "${CMAKE_INSTALL_DOCDIR}"
-        COMPONENT game)
+    install(FILES LICENSE NEWS DESTINATION "${CMAKE_INSTALL_DOCDIR}")
   endif()
 endif()
 

@@ -25,16 +25,5 @@ if(vask_skip_reason)
   return()
 endif()
 
-include(ExternalProject)
-ExternalProject_Add(
-  vask-rpg-web
-  SOURCE_DIR "${PROJECT_SOURCE_DIR}"
-  BINARY_DIR "${vask_web_dir}"
-  CMAKE_ARGS
-    "-DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/wasi.cmake"
-    -DCMAKE_BUILD_TYPE=MinSizeRel
-    -DBUILD_TESTING=OFF
-    "-DVASK_WARNINGS=${VASK_WARNINGS}"
-    "-DCMAKE_COMPILE_WARNING_AS_ERROR=${CMAKE_COMPILE_WARNING_AS_ERROR}"
-  INSTALL_COMMAND ""
-  BUILD_ALWAYS ON)
+include("${PROJECT_SOURCE_DIR}/cmake/build-beside.cmake")
+vask_build_beside(vask-rpg-web "${vask_web_dir}" wasi.cmake MinSizeRel)

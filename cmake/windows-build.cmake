@@ -15,16 +15,5 @@ if(NOT VASK_MINGW_CXX OR NOT VASK_MINGW_WINDRES OR NOT VASK_WINE)
   return()
 endif()
 
-include(ExternalProject)
-ExternalProject_Add(
-  vask-rpg-windows
-  SOURCE_DIR "${PROJECT_SOURCE_DIR}"
-  BINARY_DIR "${vask_windows_dir}"
-  CMAKE_ARGS
-    "-DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/mingw-w64.cmake"
-    -DCMAKE_BUILD_TYPE=Release
-    -DBUILD_TESTING=OFF
-    "-DVASK_WARNINGS=${VASK_WARNINGS}"
-    "-DCMAKE_COMPILE_WARNING_AS_ERROR=${CMAKE_COMPILE_WARNING_AS_ERROR}"
-  INSTALL_COMMAND ""
-  BUILD_ALWAYS ON)
+include("${PROJECT_SOURCE_DIR}/cmake/build-beside.cmake")
+vask_build_beside(vask-rpg-windows "${vask_windows_dir}" mingw-w64.cmake Release)

@@ -18,7 +18,6 @@ import { pathToFileURL } from "node:url";
 import { parseArgs } from "node:util";
 import { launchChromium } from "../web/chromium.mjs";
 
-const SKIP = 77;
 const PROMPTS = ["type 2 to do nothing:", "please type your name:"];
 const QUIET_MS = 150;
 const WAIT_MS = 10000;
@@ -348,8 +347,4 @@ async function main() {
   if (failures.length) fail(failures);
 }
 
-if (!args.chromium) {
-  console.log("skipped: needs Chromium (Debian: chromium)");
-  process.exit(process.env.VASK_REQUIRE_ALL_TESTS ? 1 : SKIP);
-}
 await main();

@@ -187,8 +187,7 @@ def exe_faults(exe, ico):
         data = f.read()
     with open(ico, "rb") as f:
         failures = pe_resources.faults(data, f.read())
-    pe, = struct.unpack_from("<I", data, 0x3C)
-    stamp, = struct.unpack_from("<I", data, pe + 8)
+    stamp = pe_resources.pe_layout(data)[1]
     if stamp:
         failures.append("the PE time stamp is %d, expected 0" % stamp)
     # A double-click must work with no DLL beside the .exe: only Windows'

@@ -22,23 +22,27 @@ import vasktest  # noqa: E402
 RT_ICON, RT_GROUP_ICON = 3, 14
 EN_US = 1033
 CONSOLE = 3
+IMPORTS, RESOURCES = 1, 2  # data directory entries
 
 
 def pe_layout(data):
-    """Returns (subsystem, resource RVA, a function mapping an RVA to a file
-    offset) of the PE image DATA."""
+    """Returns (subsystem, time stamp, the RVAs of the data directories, a
+    function mapping an RVA to a file offset) of the PE image DATA."""
     if data[:2] != b"MZ":
         raise ValueError("no MZ header")
     pe = struct.unpack_from("<I", data, 0x3C)[0]
     if data[pe:pe + 4] != b"PE\0\0":
         raise ValueError("no PE signature")
     sections, = struct.unpack_from("<H", data, pe + 6)
+    stamp, = struct.unpack_from("<I", data, pe + 8)
     optional_size, = struct.unpack_from("<H", data, pe + 20)
     opt = pe + 24
     magic, = struct.unpack_from("<H", data, opt)
     subsystem, = struct.unpack_from("<H", data, opt + 68)
-    directories = opt + (112 if magic == 0x20B else 96)
-    resource_rva, _ = struct.unpack_from("<II", data, directories + 2 * 8)
+    at = opt + (108 if magic == 0x20B else 92)
+    count, = struct.unpack_from("<I", data, at)
+    rvas = [struct.unpack_from("<I", data, at + 4 + 8 * n)[0]
+            for n in range(count)]
     table = []
     for n in range(sections):
         at = opt + optional_size + 40 * n
@@ -51,21 +55,16 @@ def pe_layout(data):
             if vaddr <= rva < vaddr + size:
                 return rva - vaddr + raw_ptr
         raise ValueError("RVA 0x%x is in no section" % rva)
-    return subsystem, resource_rva, offset
+    return subsystem, stamp, rvas, offset
 
 
 def imported_dlls(data):
     """Returns the names of the DLLs the PE image DATA imports from."""
-    _, _, offset = pe_layout(data)
-    pe = struct.unpack_from("<I", data, 0x3C)[0]
-    opt = pe + 24
-    magic, = struct.unpack_from("<H", data, opt)
-    directories = opt + (112 if magic == 0x20B else 96)
-    rva, _ = struct.unpack_from("<II", data, directories + 1 * 8)
+    _, _, rvas, offset = pe_layout(data)
     names = []
-    if not rva:
+    if not rvas[IMPORTS]:
         return names
-    at = offset(rva)
+    at = offset(rvas[IMPORTS])
     while True:
         name_rva = struct.unpack_from("<5I", data, at)[3]
         if not name_rva:
@@ -78,7 +77,8 @@ def imported_dlls(data):
 def resources(data):
     """Returns (subsystem, {type: {name: {language: bytes}}}) of the PE image
     DATA; names are ints or strings as the resource table has them."""
-    subsystem, rva, offset = pe_layout(data)
+    subsystem, _, rvas, offset = pe_layout(data)
+    rva = rvas[RESOURCES]
     if not rva:
         return subsystem, {}
     base = offset(rva)

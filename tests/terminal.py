@@ -26,7 +26,6 @@ import re
 import select
 import shutil
 import struct
-import subprocess
 import sys
 import tempfile
 import termios
@@ -42,7 +41,7 @@ except ImportError:
 
 COLUMNS, ROWS = 80, 24
 PROMPTS = ("type 2 to do nothing:", "please type your name:")
-ENTER, CTRL_D = b"\r", b"\x04"  # what the keys send, as on a real terminal
+ENTER = b"\r"  # what the Enter key sends, as on a real terminal
 
 
 def keystrokes(path):
@@ -63,7 +62,6 @@ class Terminal:
         self.screen = pyte.HistoryScreen(COLUMNS, ROWS, history=10000)
         self.screen.set_mode(pyte.modes.LNM)
         self.stream = pyte.ByteStream(self.screen)
-        self.raw = b""
         self.pid, self.fd = os.forkpty()
         if self.pid == 0:
             try:
@@ -92,7 +90,6 @@ class Terminal:
         if not data:
             self.reap(block=True)
             return False
-        self.raw += data
         self.stream.feed(data)
         return True
 
