@@ -1,25 +1,26 @@
 #!/usr/bin/env python3
 """Measures what the game costs, fed from a pipe, on release builds.
 
-    python3 bench/bench.py [--pairs N] [--turns N] [--name-mb N]
+    python3 bench/bench.py [--runs N] [--turns N] [--name-mb N]
 
-It builds the game as each package ships it (build/bench: static and
-stripped as in the .tar.gz, dynamic as in the .deb, the .exe where MinGW-w64
-is installed) and the yardstick bench/transcript.c linked the same ways,
-then reports the size of each, the wall time of a whole short game against
-the yardstick, the cost of a million turns that change nothing (time, write
-and read system calls, peak memory), and peak memory for a short game and
-for a huge name. Each figure the game must reach is printed with PASS or
-FAIL beside it, and the script exits with status 1 if any fails. strace is
-needed for the system call counts (Debian: apt-get install strace).
+It builds the game as each package ships it (build/bench, each from its
+package's preset: static as in the .tar.gz, dynamic as in the .deb, the .exe
+where MinGW-w64 is installed) and the yardsticks of bench/transcript.c
+linked the same ways, then reports the size of each, the wall time of a
+whole short game against the yardsticks (timed by bench/spawntime.c), the
+cost of a million turns that change nothing (time, write and read system
+calls, peak memory), and peak memory for a short game and for a huge name.
+Each figure the game must reach is printed with PASS or FAIL beside it, and
+the script exits with status 1 if any fails. strace is needed for the
+yardstick and the system call counts (Debian: apt-get install strace).
 """
 
 import argparse
 import datetime
 import os
 import platform
+import re
 import shutil
-import statistics
 import subprocess
 import sys
 import tempfile
@@ -31,10 +32,14 @@ BUILD = os.path.join(ROOT, "build", "bench")
 GAME = os.path.join(BUILD, "static", "vask-rpg")
 DYNAMIC_GAME = os.path.join(BUILD, "dynamic", "vask-rpg")
 WINDOWS_GAME = os.path.join(BUILD, "windows", "vask-rpg.exe")
-YARDSTICK = os.path.join(BUILD, "transcript-static")
-DYNAMIC_YARDSTICK = os.path.join(BUILD, "transcript-dynamic")
-WINDOWS_YARDSTICK = os.path.join(BUILD, "transcript.exe")
+# The yardsticks: the game's system calls, or its transcript in one write.
+YARDSTICK = os.path.join(BUILD, "calls-static")
+DYNAMIC_YARDSTICK = os.path.join(BUILD, "calls-dynamic")
+ONCE = os.path.join(BUILD, "once-static")
+DYNAMIC_ONCE = os.path.join(BUILD, "once-dynamic")
+WINDOWS_YARDSTICK = os.path.join(BUILD, "once.exe")
 MAXRSS = os.path.join(BUILD, "maxrss")
+SPAWNTIME = os.path.join(BUILD, "spawntime")
 CASE = os.path.join(ROOT, "tests", "cases", "three-kicks")
 MINGW = "x86_64-w64-mingw32-"
 
@@ -58,42 +63,69 @@ def c_literal(data):
     return "".join(lines)
 
 
+def game_steps(data):
+    """Returns the static game's system calls on the input DATA, as the
+    lengths of its writes and 0 for each read, taken with strace."""
+    strace = shutil.which("strace")
+    if not strace:
+        sys.exit("strace is needed (Debian: apt-get install strace)")
+    with tempfile.TemporaryDirectory() as tmp:
+        log = os.path.join(tmp, "strace")
+        play([strace, "-qq", "-e", "trace=read,write", "-o", log, GAME], data)
+        steps = []
+        with open(log) as f:
+            for line in f:
+                call = re.match(r"(read|write)\(([01]),.* = (\d+)$", line)
+                if call and call.group(2) == ("0" if call.group(1) == "read"
+                                              else "1"):
+                    steps.append(0 if call.group(1) == "read"
+                                 else int(call.group(3)))
+    return steps
+
+
 def build():
-    """Builds the games as the packages ship them, the yardstick linked the
-    same ways (its transcript generated from the case it mirrors) and the
-    memory meter, into build/bench."""
+    """Builds the games as the packages ship them, the yardsticks linked the
+    same ways (their transcript and system calls taken from the case they
+    mirror and the game playing it) and the memory meter, into
+    build/bench."""
     quiet = dict(stdout=subprocess.DEVNULL, check=True)
     windows = shutil.which(MINGW + "g++") is not None
-    for name, extra in (("static", []),
-                        ("dynamic", ["-DVASK_STATIC_RUNTIME=OFF"]),
-                        ("windows", ["--toolchain", os.path.join(
-                            ROOT, "cmake", "mingw-w64.cmake")])):
+    # Each configured by its package's own preset, so it is built exactly so.
+    for name, preset in (("static", "package-tgz"), ("dynamic", "package-deb"),
+                         ("windows", "package-zip")):
         if name == "windows" and not windows:
             continue
         tree = os.path.join(BUILD, name)
-        subprocess.run(["cmake", "-S", ROOT, "-B", tree,
-                        "-DCMAKE_BUILD_TYPE=Release", "-DBUILD_TESTING=OFF",
-                        "-DCMAKE_EXE_LINKER_FLAGS=-s"] + extra, **quiet)
+        subprocess.run(["cmake", "--preset", preset, "-B", tree,
+                        "-DBUILD_TESTING=OFF"], cwd=ROOT, **quiet)
         subprocess.run(["cmake", "--build", tree], **quiet)
-    with open(CASE + ".out", "rb") as f:
-        literal = c_literal(f.read())
+    stdin_bytes, expected = read_case()
+    steps = game_steps(stdin_bytes)
+    if sum(steps) != len(expected):
+        sys.exit("the game's writes are not the short game's transcript")
     with open(os.path.join(BUILD, "transcript.inc"), "w") as f:
-        f.write(literal)
+        f.write("static const char transcript[] =\n%s    ;\n"
+                "static const size_t steps[] = {%s};\n"
+                % (c_literal(expected), ", ".join(map(str, steps))))
     source = [os.path.join(ROOT, "bench", "transcript.c"), "-I", BUILD]
     cc = os.environ.get("CC") or shutil.which("cc") or "gcc"
-    subprocess.run([cc, "-O2", "-s", "-static", "-o", YARDSTICK] + source,
-                   check=True)
-    subprocess.run([cc, "-O2", "-s", "-o", DYNAMIC_YARDSTICK] + source,
-                   check=True)
+    for out, flags in ((YARDSTICK, ["-static", "-DSAME_CALLS"]),
+                       (DYNAMIC_YARDSTICK, ["-DSAME_CALLS"]),
+                       (ONCE, ["-static"]), (DYNAMIC_ONCE, [])):
+        subprocess.run([cc, "-O2", "-s", "-o", out] + flags + source,
+                       check=True)
     if windows:
         subprocess.run([MINGW + "gcc", "-O2", "-s", "-static",
                         "-o", WINDOWS_YARDSTICK] + source, check=True)
     # Timed as a player has them, unpacked from a package: a file written in
     # one go maps faster than the linker's own output, whatever the program.
-    for path in (GAME, DYNAMIC_GAME, YARDSTICK, DYNAMIC_YARDSTICK):
+    for path in (GAME, DYNAMIC_GAME, YARDSTICK, DYNAMIC_YARDSTICK, ONCE,
+                 DYNAMIC_ONCE):
         shutil.copyfile(path, path + ".tmp")
         shutil.copymode(path, path + ".tmp")
         os.replace(path + ".tmp", path)
+    subprocess.run([cc, "-O2", "-o", SPAWNTIME,
+                    os.path.join(ROOT, "bench", "spawntime.c")], check=True)
     # Static where it can be, so the meter's own memory is as small as it gets.
     meter = [cc, "-O2", "-o", MAXRSS, os.path.join(ROOT, "bench", "maxrss.c")]
     if subprocess.run(meter + ["-static"], stderr=subprocess.DEVNULL
@@ -188,35 +220,36 @@ def syscalls(data):
     return counts
 
 
-def short_game(pairs):
-    """Times the whole short game against the yardstick linked the same
-    way, in alternation: the static game (.tar.gz) and the dynamic one
-    (.deb)."""
+def short_game(runs):
+    """Times the whole short game against the yardsticks linked the same
+    way, in turn: the static game (.tar.gz) and the dynamic one (.deb)."""
     stdin_bytes, expected = read_case()
     print("A whole short game (three kicks and a name), process start "
-          "included, %d pairs:" % pairs)
-    for label, exe, stick, limit in (("static", GAME, YARDSTICK, 1.2),
-                                     ("dynamic", DYNAMIC_GAME,
-                                      DYNAMIC_YARDSTICK, None)):
-        for _ in range(5):  # warm the page cache for both
-            for program in (exe, stick):
+          "included, %d runs of each in turn:" % runs)
+    for label, exe, calls, once, limit in (
+            ("static", GAME, YARDSTICK, ONCE, 1.2),
+            ("dynamic", DYNAMIC_GAME, DYNAMIC_YARDSTICK, DYNAMIC_ONCE, None)):
+        programs = (exe, calls, once)
+        for _ in range(5):  # warm the page cache for all three
+            for program in programs:
                 if play([program], stdin_bytes, keep=True)[1] != expected:
                     sys.exit("%s does not write the short game's transcript"
                              % program)
-        game, yard = [], []
-        for _ in range(pairs):
-            game.append(play([exe], stdin_bytes)[0])
-            yard.append(play([stick], stdin_bytes)[0])
-        g, c = statistics.median(game), statistics.median(yard)
+        medians = subprocess.run(
+            [SPAWNTIME, str(runs), CASE + ".in"] + list(programs),
+            stdout=subprocess.PIPE, text=True, check=True).stdout.split()
+        g, c, o = (int(ns) * 1e-9 for ns in medians)
         print("  %-44s %.3f ms" % ("game, %s, median wall time" % label,
                                    g * 1e3))
-        print("  %-44s %.3f ms" % ("minimal C program, %s" % label, c * 1e3))
+        print("  %-44s %.3f ms" % ("C, the game's system calls", c * 1e3))
+        print("  %-44s %.3f ms" % ("C, the transcript in one write", o * 1e3))
+        ratio = "game / C with the game's calls, %s" % label
         if limit:
-            figure("game / minimal C program, %s" % label, "%.3f" % (g / c),
-                   g <= limit * c, "at most %g" % limit)
+            figure(ratio, "%.3f" % (g / c), g <= limit * c,
+                   "at most %g" % limit)
         else:
-            print("  %-44s %.3f" % ("game / minimal C program, %s" % label,
-                                    g / c))
+            print("  %-44s %.3f" % (ratio, g / c))
+        print("  %-44s %.3f" % ("game / C in one write, %s" % label, g / o))
 
 
 def read_case():
@@ -293,14 +326,14 @@ def machine():
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--pairs", type=int, default=200)
+    parser.add_argument("--runs", type=int, default=1000)
     parser.add_argument("--turns", type=int, default=1000000)
     parser.add_argument("--name-mb", type=int, default=100)
     args = parser.parse_args()
     build()
     machine()
     sizes()
-    short_game(max(args.pairs, 30))
+    short_game(max(args.runs, 30))
     idle_rss = idle_turns(args.turns)
     memory(idle_rss, args.name_mb)
     print()

@@ -4,6 +4,18 @@
 set(VASK_DEB_MAINTAINER "Unnamed Packager <packager@example.org>"
     CACHE STRING "Maintainer field of the .deb: whoever publishes it")
 
+# Built as Debian builds its packages (dpkg-buildflags with hardening=+all):
+# a stack protector, fortified libc calls and a read-only GOT bound at start.
+target_compile_options(vask-rpg PRIVATE -fstack-protector-strong
+                                        -D_FORTIFY_SOURCE=2)
+target_link_options(vask-rpg PRIVATE -Wl,-z,relro -Wl,-z,now)
+# dh_strip's last step: the compilers' version notes have no use installed.
+add_custom_command(
+  TARGET vask-rpg POST_BUILD
+  COMMAND "${CMAKE_OBJCOPY}" --remove-section=.comment
+          "$<TARGET_FILE:vask-rpg>"
+  VERBATIM)
+
 find_program(VASK_GZIP gzip REQUIRED)
 set(deb_dir "${PROJECT_BINARY_DIR}/deb")
 set(doc_dir "${CMAKE_INSTALL_DATAROOTDIR}/doc/${PROJECT_NAME}")

@@ -12,7 +12,8 @@ its control fields. plays: the game unpacked from the package plays the
 transcript case CASE (under wine for the .exe, with CR LF), and is built as
 it should be: the .tar.gz's game fully static, the .exe with its icon and
 nothing else, a PE time stamp of 0 and CR LF texts. lintian: lintian finds
-no error and no warning, with no override.
+nothing at all, not even an informational or pedantic tag (the hardening
+a Debian build has is one), with no override.
 """
 
 import argparse
@@ -201,12 +202,12 @@ def exe_faults(exe, ico):
 
 
 def lintian(args):
-    """Runs lintian on the .deb; any error or warning fails."""
+    """Runs lintian on the .deb; any tag it shows fails."""
     if not shutil.which("lintian"):
         return ["lintian is not installed (Debian: lintian)"]
     result = subprocess.run(
-        ["lintian", "--fail-on", "error,warning", "--no-override",
-         "--display-info", args.package],
+        ["lintian", "--fail-on", "error,warning,info,pedantic",
+         "--no-override", "--display-info", "--pedantic", args.package],
         stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
     print(result.stdout.decode(errors="replace"))
     return [] if result.returncode == 0 else ["lintian found faults"]
