@@ -6,10 +6,8 @@ find_program(VASK_WASM_OPT wasm-opt)
 find_program(VASK_NODE node)
 
 set(vask_web_dir "${CMAKE_BINARY_DIR}/web")
-set(vask_web_wasm "${vask_web_dir}/vask-rpg.wasm")
-set(vask_web_async_wasm "${vask_web_dir}/vask-rpg.async.wasm")
-set(vask_web_page
-    "${vask_web_dir}/packages/${PROJECT_NAME}-${PROJECT_VERSION}.html")
+include("${PROJECT_SOURCE_DIR}/cmake/web-names.cmake")
+vask_web_names("${vask_web_dir}")
 
 if(NOT VASK_WASI_CXX OR NOT VASK_WASM_OPT OR NOT VASK_NODE
    OR NOT EXISTS /usr/lib/wasm32-wasi/libc++.a)

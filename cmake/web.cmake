@@ -10,29 +10,29 @@ if(NOT EXISTS "${vask_xterm}/lib/xterm.js")
   message(FATAL_ERROR "xterm.js is missing: run `npm ci` in ${PROJECT_SOURCE_DIR}")
 endif()
 
-set(vask_async_wasm "${PROJECT_BINARY_DIR}/vask-rpg.async.wasm")
+include(cmake/web-names.cmake)
+vask_web_names("${PROJECT_BINARY_DIR}")
 add_custom_command(
-  OUTPUT "${vask_async_wasm}"
+  OUTPUT "${vask_web_async_wasm}"
   COMMAND "${VASK_WASM_OPT}" --asyncify
           --pass-arg=asyncify-imports@wasi_snapshot_preview1.fd_read
           ${VASK_WASM_OPT_LEVEL} "$<TARGET_FILE:vask-rpg>"
-          -o "${vask_async_wasm}"
+          -o "${vask_web_async_wasm}"
   DEPENDS vask-rpg
   VERBATIM)
 
 file(MAKE_DIRECTORY "${PROJECT_BINARY_DIR}/packages")
-set(vask_page "${PROJECT_BINARY_DIR}/packages/${PROJECT_NAME}-${PROJECT_VERSION}.html")
 set(web_dir "${PROJECT_SOURCE_DIR}/web")
 add_custom_command(
-  OUTPUT "${vask_page}"
+  OUTPUT "${vask_web_page}"
   COMMAND "${VASK_NODE}" "${web_dir}/build-page.mjs"
-          --wasm "${vask_async_wasm}" --xterm "${vask_xterm}"
+          --wasm "${vask_web_async_wasm}" --xterm "${vask_xterm}"
           --icon "${PROJECT_SOURCE_DIR}/resources/vask-rpg-icon.png"
-          --version "${PROJECT_VERSION}" --out "${vask_page}"
-  DEPENDS "${vask_async_wasm}" "${web_dir}/build-page.mjs"
+          --version "${PROJECT_VERSION}" --out "${vask_web_page}"
+  DEPENDS "${vask_web_async_wasm}" "${web_dir}/build-page.mjs"
           "${web_dir}/page.html" "${web_dir}/page.css" "${web_dir}/page.js"
           "${web_dir}/wasi-host.js" "${vask_xterm}/lib/xterm.js"
           "${vask_xterm}/css/xterm.css"
           "${PROJECT_SOURCE_DIR}/resources/vask-rpg-icon.png"
   VERBATIM)
-add_custom_target(web-page ALL DEPENDS "${vask_page}")
+add_custom_target(web-page ALL DEPENDS "${vask_web_page}")
