@@ -33,11 +33,11 @@ GAME = os.path.join(BUILD, "static", "vask-rpg")
 DYNAMIC_GAME = os.path.join(BUILD, "dynamic", "vask-rpg")
 WINDOWS_GAME = os.path.join(BUILD, "windows", "vask-rpg.exe")
 # The yardsticks: the game's system calls, or its transcript in one write.
-YARDSTICK = os.path.join(BUILD, "calls-static")
-DYNAMIC_YARDSTICK = os.path.join(BUILD, "calls-dynamic")
+CALLS = os.path.join(BUILD, "calls-static")
+DYNAMIC_CALLS = os.path.join(BUILD, "calls-dynamic")
 ONCE = os.path.join(BUILD, "once-static")
 DYNAMIC_ONCE = os.path.join(BUILD, "once-dynamic")
-WINDOWS_YARDSTICK = os.path.join(BUILD, "once.exe")
+WINDOWS_ONCE = os.path.join(BUILD, "once.exe")
 MAXRSS = os.path.join(BUILD, "maxrss")
 SPAWNTIME = os.path.join(BUILD, "spawntime")
 CASE = os.path.join(ROOT, "tests", "cases", "three-kicks")
@@ -109,17 +109,17 @@ def build():
                 % (c_literal(expected), ", ".join(map(str, steps))))
     source = [os.path.join(ROOT, "bench", "transcript.c"), "-I", BUILD]
     cc = os.environ.get("CC") or shutil.which("cc") or "gcc"
-    for out, flags in ((YARDSTICK, ["-static", "-DSAME_CALLS"]),
-                       (DYNAMIC_YARDSTICK, ["-DSAME_CALLS"]),
+    for out, flags in ((CALLS, ["-static", "-DSAME_CALLS"]),
+                       (DYNAMIC_CALLS, ["-DSAME_CALLS"]),
                        (ONCE, ["-static"]), (DYNAMIC_ONCE, [])):
         subprocess.run([cc, "-O2", "-s", "-o", out] + flags + source,
                        check=True)
     if windows:
         subprocess.run([MINGW + "gcc", "-O2", "-s", "-static",
-                        "-o", WINDOWS_YARDSTICK] + source, check=True)
+                        "-o", WINDOWS_ONCE] + source, check=True)
     # Timed as a player has them, unpacked from a package: a file written in
     # one go maps faster than the linker's own output, whatever the program.
-    for path in (GAME, DYNAMIC_GAME, YARDSTICK, DYNAMIC_YARDSTICK, ONCE,
+    for path in (GAME, DYNAMIC_GAME, CALLS, DYNAMIC_CALLS, ONCE,
                  DYNAMIC_ONCE):
         shutil.copyfile(path, path + ".tmp")
         shutil.copymode(path, path + ".tmp")
@@ -138,9 +138,9 @@ def sizes():
     print("Size of each shipped binary (stripped) beside the minimal C "
           "program linked the same way:")
     for label, game, stick in (
-            (".tar.gz game, static", GAME, YARDSTICK),
-            (".deb game, dynamic", DYNAMIC_GAME, DYNAMIC_YARDSTICK),
-            (".zip game, the .exe", WINDOWS_GAME, WINDOWS_YARDSTICK)):
+            (".tar.gz game, static", GAME, ONCE),
+            (".deb game, dynamic", DYNAMIC_GAME, DYNAMIC_ONCE),
+            (".zip game, the .exe", WINDOWS_GAME, WINDOWS_ONCE)):
         if not os.path.exists(game):
             print("  %-44s (not built: no MinGW-w64)" % label)
             continue
@@ -227,8 +227,8 @@ def short_game(runs):
     print("A whole short game (three kicks and a name), process start "
           "included, %d runs of each in turn:" % runs)
     for label, exe, calls, once, limit in (
-            ("static", GAME, YARDSTICK, ONCE, 1.2),
-            ("dynamic", DYNAMIC_GAME, DYNAMIC_YARDSTICK, DYNAMIC_ONCE, None)):
+            ("static", GAME, CALLS, ONCE, 1.2),
+            ("dynamic", DYNAMIC_GAME, DYNAMIC_CALLS, DYNAMIC_ONCE, None)):
         programs = (exe, calls, once)
         for _ in range(5):  # warm the page cache for all three
             for program in programs:
