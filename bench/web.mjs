@@ -7,16 +7,23 @@
 // before and after wasm-opt and the page's size for each; the time from
 // opening the page in headless Chromium to the first prompt on screen,
 // against a page that only opens xterm.js and writes the same opening text;
-// and idle turns through the page's WASI host under node against the native
-// game. Figures the page must reach carry PASS or FAIL, and the script exits
-// with status 1 if any fails.
+// the worst stall of the page's timers while a 5 MB name is pasted; idle
+// turns and input cut in pieces of every size through the page's WASI host
+// under node, against the native game (built into build/bench-web/native)
+// through a pipe, and how the time grows with the number of lines. Figures
+// the page must reach carry PASS or FAIL; a run that fails is a FAIL too,
+// and the script exits with status 1 if any fails.
 import { execFileSync, spawnSync } from "node:child_process";
 import { mkdirSync, readFileSync, readdirSync, statSync, writeFileSync }
   from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import { parseArgs } from "node:util";
+import { createRequire } from "node:module";
 import { launchChromium } from "../web/chromium.mjs";
+
+const { createWasiHost } = createRequire(import.meta.url)(
+  "../web/wasi-host.js");
 
 const root = dirname(dirname(fileURLToPath(import.meta.url)));
 const build = join(root, "build", "bench-web");
@@ -94,10 +101,64 @@ async function timeToPrompt(browser, path, opens) {
   return median(times);
 }
 
-function idleTurns(tree, turns) {
+// Builds the native game as a plain release build; returns its path.
+function buildNative() {
+  const tree = join(build, "native");
+  const quiet = { stdio: ["ignore", "ignore", "inherit"] };
+  execFileSync("cmake", ["-S", root, "-B", tree, "-DBUILD_TESTING=OFF",
+    "-DCMAKE_BUILD_TYPE=Release"], quiet);
+  execFileSync("cmake", ["--build", tree], quiet);
+  return join(tree, "vask-rpg");
+}
+
+// Runs the native game on INPUT through a pipe; returns ms, or null.
+function native(program, input) {
+  const start = process.hrtime.bigint();
+  const run = spawnSync(program, [], { input, maxBuffer: 1 << 30 });
+  const ms = Number(process.hrtime.bigint() - start) / 1e6;
+  return run.status === 0 ? ms : null;
+}
+
+// Runs the module through the page's host with PIECES all queued; returns
+// ms, or null.
+async function hosted(module, pieces) {
+  const host = createWasiHost(() => {});
+  for (const piece of pieces) host.input(piece);
+  host.endInput();
+  const start = process.hrtime.bigint();
+  const status = await host.run(module);
+  const ms = Number(process.hrtime.bigint() - start) / 1e6;
+  return status === 0 ? ms : null;
+}
+
+function cut(bytes, size) {
+  const pieces = [];
+  for (let at = 0; at < bytes.length; at += size) {
+    pieces.push(bytes.subarray(at, at + size));
+  }
+  return pieces;
+}
+
+function lines(bytes) {
+  const pieces = [];
+  for (let at = 0; at < bytes.length;) {
+    const end = bytes.indexOf(10, at) + 1 || bytes.length;
+    pieces.push(bytes.subarray(at, end));
+    at = end;
+  }
+  return pieces;
+}
+
+const rate = (bytes, ms) => (bytes / ms / 1000).toFixed(1) + " MB/s";
+
+function failed(label) {
+  figure(label, "failed", false, "the game must end with status 0");
+}
+
+function idleTurns(game, tree, turns) {
   const input = Buffer.from("0\n".repeat(turns) + "2\nSam\n");
   const runs = [
-    ["native game", join(root, "build", "bench", "static", "vask-rpg"), []],
+    ["native game", game, []],
     ["through the page's host, under node", join(root, "web", "run-host.mjs"),
      ["--piece=65536", join(tree, "vask-rpg.async.wasm")]],
   ];
@@ -107,10 +168,80 @@ function idleTurns(tree, turns) {
     const run = spawnSync(program, extra, { input, maxBuffer: 1 << 30 });
     const ms = Number(process.hrtime.bigint() - start) / 1e6;
     if (run.status !== 0) {
-      line(label, "failed (status " + run.status + ")");
+      failed(label);
       continue;
     }
     line(label + ", per turn", (ms * 1000 / turns).toFixed(2) + " us");
+  }
+}
+
+// Input through the host, cut every way, against the native game through a
+// pipe: a 2, 1 MB of blank lines at the name prompt (which skips them), a
+// name.
+async function inputRates(game, tree) {
+  const module = await WebAssembly.compile(readFileSync(join(tree,
+    "vask-rpg.async.wasm")));
+  const input = Buffer.from("2\n" + (" ".repeat(79) + "\n").repeat(13108) +
+                            "Sam\n");
+  console.log("Input of " + (input.length / 1e6).toFixed(2) +
+              " MB at the name prompt, in bytes per second:");
+  const ms = native(game, input);
+  if (ms === null) failed("native game, through a pipe");
+  else line("native game, through a pipe", rate(input.length, ms));
+  for (const [label, pieces] of [["1-byte pieces", cut(input, 1)],
+    ["3-byte pieces", cut(input, 3)], ["a line a piece", lines(input)]]) {
+    const hostMs = await hosted(module, pieces);
+    if (hostMs === null) failed("through the host, " + label);
+    else line("through the host, " + label, rate(input.length, hostMs));
+  }
+  // Linear: four times the lines take about four times as long.
+  const blank = (count) => lines(Buffer.from("2\n" + "\n".repeat(count) +
+                                             "Sam\n"));
+  const small = await hosted(module, blank(100000));
+  const large = await hosted(module, blank(400000));
+  if (small === null || large === null) {
+    failed("100K then 400K lines");
+    return;
+  }
+  line("100K lines, a line a piece", small.toFixed(0) + " ms");
+  line("400K lines, a line a piece", large.toFixed(0) + " ms");
+  figure("400K / 100K lines", (large / small).toFixed(2), large / small <= 6,
+         "at most 6: linear is 4");
+}
+
+// The worst stall of the page's timers while a 5 MB name is pasted at its
+// prompt and comes back.
+async function pasteStall(browser, path) {
+  const page = await browser.newPage();
+  try {
+    await page.goto(pathToFileURL(path).href);
+    const prompt = (text) => page.waitForFunction((text) => {
+      const rows = document.querySelector(".xterm-rows");
+      return rows && rows.textContent.includes(text);
+    }, { polling: 50 }, text);
+    await prompt("type 2 to do nothing:");
+    await page.evaluate(() => window.vask.terminal.input("2\r"));
+    await prompt("type your name:");
+    await page.evaluate(() => {
+      window.vaskName = "n".repeat(5 * 1024 * 1024);
+    });
+    await page.evaluate(() => {
+      let last = performance.now();
+      window.vaskStall = 0;
+      window.vaskTicker = setInterval(() => {
+        const now = performance.now();
+        window.vaskStall = Math.max(window.vaskStall, now - last - 10);
+        last = now;
+      }, 10);
+      window.vask.terminal.paste(window.vaskName + "\n");
+    });
+    await page.waitForFunction(() => window.vask.state().ended,
+                               { polling: 50, timeout: 120000 });
+    const stall = await page.evaluate(() => window.vaskStall);
+    figure("worst timer stall, a 5 MB paste", stall.toFixed(0) + " ms",
+           stall <= 100, "at most 100 ms");
+  } finally {
+    await page.close();
   }
 }
 
@@ -149,11 +280,16 @@ async function main() {
       figure("game / xterm.js alone, " + level, (game / stick).toFixed(2),
              game <= 1.5 * stick, "at most 1.5");
     }
+    console.log("\nA 5 MB name pasted at its prompt, in the -Oz page:");
+    await pasteStall(browser, pageOf(chosen));
   } finally {
     await browser.close();
   }
+  const game = buildNative();
   console.log();
-  idleTurns(chosen, Number(args.turns));
+  idleTurns(game, chosen, Number(args.turns));
+  console.log();
+  await inputRates(game, chosen);
   console.log("\n" + (verdicts.every(Boolean) ? "All figures met."
     : "Some figures are not met."));
   process.exitCode = verdicts.every(Boolean) ? 0 : 1;

@@ -2,6 +2,11 @@
 # so that a read can wait for typing without blocking the page, then inlined
 # with xterm.js (from npm) and the page's scripts into one .html file:
 # packages/vask-rpg-VERSION.html, which the release copies to dist/.
+# The host keeps the unwound stack in a buffer the module reserves itself.
+target_sources(vask-rpg PRIVATE web/async-stack.cpp)
+target_link_options(vask-rpg PRIVATE -Wl,--export=vask_async_stack
+                    -Wl,--export=vask_async_stack_size)
+
 find_program(VASK_WASM_OPT wasm-opt REQUIRED)
 find_program(VASK_NODE node REQUIRED)
 set(VASK_WASM_OPT_LEVEL -Oz CACHE STRING "wasm-opt's optimisation level")

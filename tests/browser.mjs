@@ -8,9 +8,7 @@
 //   browser.mjs --page vask-rpg.html --chromium /usr/bin/chromium SCENARIO
 //
 // SCENARIO is tests/screens/NAME (NAME.keys and NAME.screen, as for the
-// terminal tests), or one of the page's own: typed-ahead, paste,
-// long-paste, ctrl-c-and-play-again, phone, served (the page from a web
-// server on this machine rather than from a file).
+// terminal tests), or one of the page's own (OWN below).
 import { readFileSync } from "node:fs";
 import { createServer } from "node:http";
 import { basename, dirname, join } from "node:path";
@@ -21,6 +19,7 @@ import { launchChromium } from "../web/chromium.mjs";
 const PROMPTS = ["type 2 to do nothing:", "please type your name:"];
 const QUIET_MS = 150;
 const WAIT_MS = 10000;
+const LOAD_DELAY_MS = 1000;
 const PHONE = { width: 390, height: 844, isMobile: true, hasTouch: true };
 
 const { values: args, positionals } = parseArgs({
@@ -138,6 +137,23 @@ async function waitEnd(page, ms = WAIT_MS) {
   return false;
 }
 
+// Presses Ctrl+KEY at the fight's prompt: the game must end at once with
+// ECHO after the prompt. Returns the screen, or null when it did not end.
+async function quitAtPrompt(page, key, echo, failures) {
+  await waitPrompt(page);
+  await press(page, [{ ctrl: key }]);
+  if (!(await waitEnd(page))) {
+    failures.push(echo + " did not end the game");
+    return null;
+  }
+  const lines = await screen(page);
+  if (!lines[lines.length - 1].endsWith("type 2 to do nothing: " + echo)) {
+    failures.push("the screen does not end in " + echo + ":\n" +
+                  lines.join("\n"));
+  }
+  return lines;
+}
+
 async function play(page, steps, failures) {
   for (const [n, keys] of steps.entries()) {
     const state = await waitPrompt(page);
@@ -171,6 +187,105 @@ async function gameOver(page, failures) {
   }
   const { status } = await page.evaluate(() => window.vask.state());
   if (status !== 0) failures.push("exit status " + status + ", expected 0");
+}
+
+// A name of LENGTH printable bytes that change along it, so that a piece
+// written over it or lost shows.
+function longName(length) {
+  let name = "";
+  for (let n = 0; name.length < length; n++) name += n + "/";
+  return name.slice(0, length);
+}
+
+// Gives NAME at the name prompt, typed or pasted (WAY), in PARTS each but
+// the last handed to the game by Ctrl-D, then ends it with END ("enter", or
+// "ctrl-d" twice); the game must end and write back, after its first prompt,
+// what the terminal's transcript (shot-at-first-prompt) shows with this
+// name. Returns the worst stall of the page's timers meanwhile.
+async function nameBack(page, name, way, failures, parts = 1, end = "enter") {
+  const shot = join(dirname(scenario), "../cases/shot-at-first-prompt");
+  const input = readFileSync(shot + ".in", "latin1");
+  const output = readFileSync(shot + ".out", "latin1");
+  const sam = input.trim().split(/\s+/).pop();
+  const expected = output.slice(0, output.length - sam.length - 1) + name +
+    "\n";
+  await page.evaluate(() => {
+    // What the game writes comes as bytes, the echo as text.
+    const terminal = window.vask.terminal;
+    if (!window.vaskOutput) {
+      const write = terminal.write.bind(terminal);
+      terminal.write = (data, callback) => {
+        if (typeof data !== "string") window.vaskOutput.push(data.slice());
+        return write(data, callback);
+      };
+    }
+    window.vaskOutput = [];
+  });
+  await press(page, [{ text: input.slice(0, input.indexOf("\n")) },
+                     { key: "Enter" }]);
+  await waitPrompt(page);
+  // The name is handed to the page first, so that the worst stall of its
+  // timers, watched from then on, is the page's own.
+  await page.evaluate((text) => { window.vaskName = text; }, name);
+  await page.evaluate(() => {
+    let last = performance.now();
+    window.vaskStall = 0;
+    clearInterval(window.vaskTicker);
+    window.vaskTicker = setInterval(() => {
+      const now = performance.now();
+      window.vaskStall = Math.max(window.vaskStall, now - last - 10);
+      last = now;
+    }, 10);
+  });
+  const give = (text) => page.evaluate((text) => {
+    window.vask.terminal.input(text);
+  }, text);
+  const pause = () => new Promise((resolve) => setTimeout(resolve, 200));
+  const size = Math.ceil(name.length / parts);
+  for (let at = 0; at < name.length; at += size) {
+    await page.evaluate((from, to, way) => {
+      const text = window.vaskName.slice(from, to);
+      if (way === "typed") window.vask.terminal.input(text);
+      else window.vask.terminal.paste(text);
+    }, at, at + size, way);
+    if (at + size < name.length) {
+      await give("\x04");
+      await pause();
+    }
+  }
+  if (end === "enter") {
+    await give("\r");
+  } else {
+    await give("\x04");
+    await pause();
+    await give("\x04");
+  }
+  if (!(await waitEnd(page, 120000))) {
+    failures.push("a name of " + name.length + " bytes, " + way +
+                  ": the game did not end");
+    return 0;
+  }
+  const stall = await page.evaluate(() => {
+    clearInterval(window.vaskTicker);
+    return window.vaskStall;
+  });
+  const got = await page.evaluate(() => {
+    let text = "";
+    for (const part of window.vaskOutput) {
+      text += new TextDecoder("latin1").decode(part);
+    }
+    return text;
+  });
+  if (!expected.endsWith(got) || got.length < name.length) {
+    let at = 0;
+    const tail = expected.slice(expected.length - got.length);
+    while (at < got.length && got[at] === tail[at]) at++;
+    failures.push("a name of " + name.length + " bytes, " + way +
+                  ", came back wrong from byte " + at + " of what followed " +
+                  "the first prompt: " + JSON.stringify(got.slice(at, at + 40)) +
+                  ", expected " + JSON.stringify(tail.slice(at, at + 40)));
+  }
+  return stall;
 }
 
 // The page's own scenarios, beyond the shared screens.
@@ -218,6 +333,50 @@ const OWN = {
                     lines.slice(-3).join(" / "));
     }
   },
+  async "long-names"(page, failures) {
+    // Names long enough that the game's buffer for them moves many times,
+    // typed or pasted, in parts that Ctrl-D hands to the game one by one
+    // (so that it reads part of the name and waits), ended by Enter or by
+    // Ctrl-D twice: each comes back byte for byte.
+    const ways = [[18000, "typed", 1, "ctrl-d"], [24000, "typed", 3, "enter"],
+                  [40000, "typed", 2, "ctrl-d"], [200000, "pasted", 4, "enter"],
+                  [1000000, "pasted", 2, "ctrl-d"]];
+    for (const [n, [length, way, parts, end]] of ways.entries()) {
+      if (n > 0) await page.click("#again");
+      await waitPrompt(page);
+      await nameBack(page, longName(length), way, failures, parts, end);
+    }
+  },
+  async "huge-paste"(page, failures) {
+    // 5 MB pasted at once: the page's timers go on, and the name comes back
+    // whole.
+    await waitPrompt(page);
+    const stall = await nameBack(page, longName(5 * 1024 * 1024), "pasted",
+                                 "\r", failures);
+    console.log("worst timer stall during a 5 MB paste: " +
+                stall.toFixed(0) + " ms");
+    if (stall > 250) {
+      failures.push("the page's timers stalled " + stall.toFixed(0) +
+                    " ms during a 5 MB paste");
+    }
+  },
+  async "ctrl-c-while-loading"(page, failures) {
+    // main holds the module back: Ctrl-C comes before it has loaded.
+    await press(page, [{ ctrl: "KeyC" }]);
+    if (!(await waitEnd(page))) {
+      failures.push("Ctrl-C while loading did not end the game");
+      return;
+    }
+    await new Promise((resolve) => setTimeout(resolve, LOAD_DELAY_MS + 300));
+    expectScreen(await screen(page), ["^C"], failures,
+                 "Ctrl-C and nothing after it");
+    await page.click("#again");
+    if (!(await play(page, [[{ text: "1" }, { key: "Enter" }]], failures))) {
+      return;
+    }
+    // Ctrl-\ quits the same way, rather than reaching the game.
+    await quitAtPrompt(page, "Backslash", "^\\", failures);
+  },
   async phone(page, failures) {
     // Opened (by main) at a phone's width, with touch.
     await waitPrompt(page);
@@ -252,15 +411,9 @@ const OWN = {
   },
   async "ctrl-c-and-play-again"(page, failures) {
     await play(page, [[{ text: "1" }, { key: "Enter" }]], failures);
-    await waitPrompt(page);
-    await press(page, [{ ctrl: "KeyC" }]);
-    if (!(await waitEnd(page))) {
-      failures.push("Ctrl-C did not end the game");
+    const stopped = await quitAtPrompt(page, "KeyC", "^C", failures);
+    if (!stopped) {
       return;
-    }
-    const stopped = await screen(page);
-    if (!stopped[stopped.length - 1].endsWith("type 2 to do nothing: ^C")) {
-      failures.push("the screen does not end in ^C:\n" + stopped.join("\n"));
     }
     // The ended game takes no more input.
     await press(page, [{ text: "1" }, { key: "Enter" }]);
@@ -320,6 +473,14 @@ async function main() {
     page.on("request", (r) => {
       if (r.url() !== url) failures.push("a request: " + r.url());
     });
+    if (basename(scenario) === "ctrl-c-while-loading") {
+      await page.evaluateOnNewDocument((ms) => {
+        const compile = WebAssembly.compile;
+        WebAssembly.compile = (bytes) => new Promise((resolve) => {
+          setTimeout(() => resolve(compile(bytes)), ms);
+        });
+      }, LOAD_DELAY_MS);
+    }
     await page.evaluateOnNewDocument(() => {
       window.vaskWrites = 0;
       document.addEventListener("securitypolicyviolation", (e) => {

@@ -8,7 +8,12 @@
   const CTRL_C = "\x03";
   const CTRL_D = "\x04";
   const CTRL_U = "\x15";
+  const CTRL_BACKSLASH = "\x1c"; // a terminal's quit
   const BACKSPACE = ["\x7f", "\b"];
+  const CONTROL = /[\x00-\x1f\x7f]/g;
+  // A paste is taken this many characters per task, so that the page's
+  // timers and its input go on while a long one is echoed.
+  const SLICE = 32768;
   const encoder = new TextEncoder();
 
   // The module is inlined as base64: decode it in a plain loop, which is
@@ -42,52 +47,110 @@
     return ch;
   }
 
-  // Erases the last character of the line being typed; returns the echo.
+  // Erases the last character of the line being typed; returns the echo,
+  // which takes back a ^X's two cells and any other character's one.
   function eraseOne() {
-    const ch = game.line.pop();
-    if (ch === undefined) {
+    const line = game.line;
+    if (!line) {
       return "";
     }
-    const cells = echoOf(ch).length;
-    return "\b".repeat(cells) + " ".repeat(cells) + "\b".repeat(cells);
+    const low = line.charCodeAt(line.length - 1);
+    const size = low >= 0xdc00 && low <= 0xdfff && line.length > 1 ? 2 : 1;
+    game.line = line.slice(0, -size);
+    return line.charCodeAt(line.length - 1) < 32 ? "\b\b  \b\b" : "\b \b";
   }
 
   // Hands the line typed so far to the game, with END appended.
   function send(end) {
-    game.host.input(encoder.encode(game.line.join("") + end));
-    game.line = [];
+    game.host.input(encoder.encode(game.line + end));
+    game.line = "";
   }
 
-  // Takes typed (or pasted) text as a terminal's line discipline does.
+  // Ends the game at once, showing ECHO: nothing of it is written after.
+  function kill(echo) {
+    game.killed = true;
+    game.pending = [];
+    terminal.write(echo);
+    game.host.kill();
+  }
+
+  // Takes typed (or pasted) text as a terminal's line discipline does:
+  // runs of plain characters at once, control characters one by one.
   function discipline(data) {
     let echo = "";
-    for (const ch of data) {
+    for (let at = 0; at < data.length;) {
+      CONTROL.lastIndex = at;
+      const found = CONTROL.exec(data);
+      const end = found ? found.index : data.length;
+      if (end > at) {
+        const run = data.slice(at, end);
+        game.line += run;
+        echo += run;
+      }
+      if (!found) {
+        break;
+      }
+      at = end + 1;
+      const ch = found[0];
       if (ch === "\r" || ch === "\n") {
         echo += "\r\n";
         send("\n");
       } else if (BACKSPACE.includes(ch)) {
         echo += eraseOne();
       } else if (ch === CTRL_U) {
-        while (game.line.length) {
+        while (game.line) {
           echo += eraseOne();
         }
       } else if (ch === CTRL_D) {
-        if (game.line.length) {
+        if (game.line) {
           send("");
         } else {
           game.host.endInput();
         }
-      } else if (ch === CTRL_C) {
-        echo += "^C";
-        game.host.kill();
-        break;
+      } else if (ch === CTRL_C || ch === CTRL_BACKSLASH) {
+        kill(echo + echoOf(ch));
+        return;
       } else {
         echo += echoOf(ch);
-        game.line.push(ch);
+        game.line += ch;
       }
     }
     if (echo) {
       terminal.write(echo);
+    }
+  }
+
+  // Takes the next slice of what waits to be taken, and schedules the rest.
+  function takeSlice(run) {
+    if (game !== run || run.killed) {
+      return;
+    }
+    let data = run.pending[0];
+    if (data.length > SLICE) {
+      // Never split a surrogate pair.
+      const cut = (data.charCodeAt(SLICE - 1) & 0xfc00) === 0xd800 ?
+        SLICE + 1 : SLICE;
+      run.pending[0] = data.slice(cut);
+      data = data.slice(0, cut);
+    } else {
+      run.pending.shift();
+    }
+    discipline(data);
+    if (run.pending.length && !run.killed) {
+      setTimeout(() => takeSlice(run), 0);
+    }
+  }
+
+  // Typed or pasted DATA, in order; a key's own Ctrl-C or Ctrl-\ at once,
+  // even while a paste is still being taken.
+  function typed(data) {
+    if (data === CTRL_C || data === CTRL_BACKSLASH) {
+      kill(echoOf(data));
+      return;
+    }
+    game.pending.push(data);
+    if (game.pending.length === 1) {
+      takeSlice(game);
     }
   }
 
@@ -99,8 +162,15 @@
   }
 
   function start() {
-    const host = createWasiHost((bytes) => terminal.write(bytes));
-    game = { host, line: [], ended: false, status: undefined };
+    // A long write goes in pieces, between which xterm.js lets the page
+    // run.
+    const host = createWasiHost((bytes) => {
+      for (let at = 0; at < bytes.length; at += SLICE) {
+        terminal.write(bytes.subarray(at, at + SLICE));
+      }
+    });
+    game = { host, line: "", pending: [], killed: false, ended: false,
+             status: undefined };
     terminal.reset();
     terminal.options.disableStdin = false;
     again.hidden = true;
@@ -119,8 +189,8 @@
   }
 
   terminal.onData((data) => {
-    if (game && !game.ended) {
-      discipline(data);
+    if (game && !game.ended && !game.killed) {
+      typed(data);
     }
   });
   again.addEventListener("click", start);

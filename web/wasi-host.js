@@ -10,34 +10,102 @@ const WASI_ESUCCESS = 0;
 const WASI_EBADF = 8;
 const WASI_ESPIPE = 70;
 const WASI_FILETYPE_UNKNOWN = 0;
-const ASYNCIFY_NORMAL = 0;
 const ASYNCIFY_UNWINDING = 1;
 const ASYNCIFY_REWINDING = 2;
-// Where the unwound call stack is kept while a read waits: one page of its
-// own at the top of memory.
-const ASYNCIFY_STACK_SIZE = 65536;
 // A long paste must not freeze the page: a run of reads that find their
 // input waiting still hands the page back this often.
 const YIELD_EVERY_MS = 8;
+// Typed input is kept in blocks of this size; a piece smaller than SMALL is
+// copied into one, so a paste handed over a few bytes at a time costs its
+// bytes and not an object per piece.
+const BLOCK = 65536;
+const SMALL = 16384;
+const NEWLINE = 10;
 
 // Thrown by proc_exit to stop the module; carries the exit status.
 function ExitStatus(code) {
   this.code = code;
 }
 
+// Thrown into the module when the game is killed, so none of it runs on.
+function Killed() {}
+
+// Input waiting to be read, in time linear in its bytes however it was cut
+// into pieces. take() hands over at most one line, as a terminal in
+// canonical mode does.
+function createInputQueue() {
+  const entries = []; // unread bytes are entry.bytes[entry.start, entry.end)
+  let head = 0;
+  let open = null; // the last block, while small pieces still fit in it
+  let waiting = 0;
+
+  return {
+    push(data) {
+      waiting += data.length;
+      if (data.length >= SMALL) {
+        entries.push({ bytes: data, start: 0, end: data.length });
+        open = null;
+        return;
+      }
+      if (!open || open.bytes.length - open.end < data.length) {
+        open = { bytes: new Uint8Array(BLOCK), start: 0, end: 0 };
+        entries.push(open);
+      }
+      open.bytes.set(data, open.end);
+      open.end += data.length;
+    },
+    size: () => waiting,
+    // Copies into TARGET up to and including the first line end; returns
+    // the count and whether a line ended.
+    take(target) {
+      let count = 0;
+      let lineEnded = false;
+      while (!lineEnded && count < target.length && head < entries.length) {
+        const entry = entries[head];
+        const room = Math.min(target.length - count, entry.end - entry.start);
+        const part = entry.bytes.subarray(entry.start, entry.start + room);
+        const newline = part.indexOf(NEWLINE);
+        const length = newline < 0 ? room : newline + 1;
+        target.set(part.subarray(0, length), count);
+        count += length;
+        entry.start += length;
+        lineEnded = newline >= 0;
+        if (entry.start === entry.end) {
+          if (entry === open) open = null;
+          entries[head++] = null;
+        }
+      }
+      // Drop what has been read now and then, never per read.
+      if (head >= 1024 && head * 2 >= entries.length) {
+        entries.splice(0, head);
+        head = 0;
+      }
+      waiting -= count;
+      return [count, lineEnded];
+    },
+  };
+}
+
 // Returns a host for one run of the module. output(bytes) receives what
-// the game writes to standard output. Call input(bytes) with typed input,
-// endInput() when it ends, kill() to end the game at once, and
-// run(module) to play; run resolves to the exit status.
-function createWasiHost(output) {
-  const chunks = []; // each read takes from the first only, as a terminal's
+// the game writes to standard output. Call input(bytes) with typed input
+// (the host keeps the bytes, so do not change them after), endInput() when
+// it ends, kill() to end the game at once, and run(module) to play; run
+// resolves to the exit status, or null when killed. options.yieldEveryMs
+// says how long reads that find input may run before handing the page
+// back (0: at every read).
+function createWasiHost(output, options = {}) {
+  const yieldEveryMs = options.yieldEveryMs ?? YIELD_EVERY_MS;
+  const queue = createInputQueue();
   let ended = false;
   let killed = false;
   let wake = null;
   let instance = null;
   let memory = null;
   let pending = null; // why the last read unwound: "wait" or "yield"
+  // The room the module reserves for its unwound stack (see
+  // async-stack.cpp): never memory its allocator can hand out.
   let stackAt = 0;
+  let stackSize = 0;
   let lastYield = Date.now();
 
   function view() {
@@ -56,43 +124,45 @@ function createWasiHost(output) {
     }
   }
 
-  // Copies what the first chunk holds into the iovecs; returns the count.
+  // Fills the iovecs from the queue, one line at most; returns the count.
   function deliver(iovs, count) {
-    const chunk = chunks[0];
-    let taken = 0;
-    for (let n = 0; n < count && taken < chunk.length; n++) {
+    let total = 0;
+    for (let n = 0; n < count; n++) {
       const base = view().getUint32(iovs + 8 * n, true);
       const size = view().getUint32(iovs + 8 * n + 4, true);
-      const part = chunk.subarray(taken, taken + size);
-      bytes(base, part.length).set(part);
-      taken += part.length;
+      const [taken, lineEnded] = queue.take(bytes(base, size));
+      total += taken;
+      if (lineEnded || taken < size) {
+        break;
+      }
     }
-    if (taken === chunk.length) {
-      chunks.shift();
-    } else {
-      chunks[0] = chunk.subarray(taken);
-    }
-    return taken;
+    return total;
   }
 
   function fdRead(fd, iovs, count, nread) {
     const exports = instance.exports;
-    if (exports.asyncify_get_state() === ASYNCIFY_REWINDING) {
+    // A read resumed after a yield reads at once, so that it cannot yield
+    // forever.
+    const resumed = exports.asyncify_get_state() === ASYNCIFY_REWINDING;
+    if (resumed) {
       exports.asyncify_stop_rewind();
+    }
+    if (killed) {
+      throw new Killed();
     }
     if (fd !== 0) {
       return WASI_EBADF;
     }
-    const mustYield = Date.now() - lastYield > YIELD_EVERY_MS;
-    if ((chunks.length || ended) && !mustYield) {
-      const taken = chunks.length ? deliver(iovs, count) : 0;
-      view().setUint32(nread, taken, true);
+    const ready = queue.size() > 0 || ended;
+    const mustYield = !resumed && Date.now() - lastYield >= yieldEveryMs;
+    if (ready && !mustYield) {
+      view().setUint32(nread, deliver(iovs, count), true);
       return WASI_ESUCCESS;
     }
     // Nothing to read yet (or time to let the page breathe): unwind.
-    pending = mustYield && (chunks.length || ended) ? "yield" : "wait";
+    pending = ready ? "yield" : "wait";
     view().setUint32(stackAt, stackAt + 8, true);
-    view().setUint32(stackAt + 4, stackAt + ASYNCIFY_STACK_SIZE, true);
+    view().setUint32(stackAt + 4, stackAt + stackSize, true);
     exports.asyncify_start_unwind(stackAt);
     return WASI_ESUCCESS;
   }
@@ -153,7 +223,8 @@ function createWasiHost(output) {
   };
 
   // Fails with a clear message when the module needs an import the host
-  // lacks, rather than letting it run into a missing function.
+  // lacks, or lacks the room for its unwound stack, rather than letting it
+  // run into a missing function or write where it should not.
   function check(module) {
     const missing = WebAssembly.Module.imports(module)
       .filter((i) => !(imports[i.module] && i.name in imports[i.module]))
@@ -162,21 +233,37 @@ function createWasiHost(output) {
       throw new Error("the game needs " + missing.join(", ") +
                       ", which this host does not provide");
     }
+    const exported = WebAssembly.Module.exports(module).map((e) => e.name);
+    for (const name of ["vask_async_stack", "vask_async_stack_size"]) {
+      if (!exported.includes(name)) {
+        throw new Error("the game does not export " + name +
+                        ", where this host keeps its stack");
+      }
+    }
   }
 
   async function run(module) {
     check(module);
+    if (killed) {
+      return null;
+    }
     instance = await WebAssembly.instantiate(module, imports);
-    memory = instance.exports.memory;
-    stackAt = memory.buffer.byteLength;
-    memory.grow(ASYNCIFY_STACK_SIZE / 65536);
+    if (killed) {
+      return null;
+    }
     const exports = instance.exports;
+    memory = exports.memory;
+    stackAt = exports.vask_async_stack.value;
+    stackSize = view().getUint32(exports.vask_async_stack_size.value, true);
     for (;;) {
       try {
         exports._start();
       } catch (error) {
         if (error instanceof ExitStatus) {
           return error.code;
+        }
+        if (error instanceof Killed) {
+          return null;
         }
         throw error;
       }
@@ -199,8 +286,8 @@ function createWasiHost(output) {
 
   return {
     input(data) {
-      if (!ended && data.length) {
-        chunks.push(data);
+      if (!ended && !killed && data.length) {
+        queue.push(data);
         notify();
       }
     },
