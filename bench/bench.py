@@ -41,7 +41,6 @@ WINDOWS_ONCE = os.path.join(BUILD, "once.exe")
 MAXRSS = os.path.join(BUILD, "maxrss")
 SPAWNTIME = os.path.join(BUILD, "spawntime")
 CASE = os.path.join(ROOT, "tests", "cases", "three-kicks")
-MINGW = "x86_64-w64-mingw32-"
 
 verdicts = []
 
@@ -83,22 +82,38 @@ def game_steps(data):
     return steps
 
 
+def cached(tree, name):
+    """Returns the value of NAME in the CMake cache of TREE."""
+    with open(os.path.join(tree, "CMakeCache.txt"), encoding="utf-8") as f:
+        for line in f:
+            if line.startswith(name + ":"):
+                return line.rstrip("\n").split("=", 1)[1]
+    sys.exit("%s is not in %s's CMake cache" % (name, tree))
+
+
 def build():
     """Builds the games as the packages ship them, the yardsticks linked the
     same ways (their transcript and system calls taken from the case they
     mirror and the game playing it) and the memory meter, into
     build/bench."""
     quiet = dict(stdout=subprocess.DEVNULL, check=True)
-    windows = shutil.which(MINGW + "g++") is not None
-    # Each configured by its package's own preset, so it is built exactly so.
+    mingw_gcc = None
+    # Each configured by its package's own preset, so it is built exactly so;
+    # the .exe only where its toolchain file finds the MinGW-w64 tools.
     for name, preset in (("static", "package-tgz"), ("dynamic", "package-deb"),
                          ("windows", "package-zip")):
-        if name == "windows" and not windows:
-            continue
         tree = os.path.join(BUILD, name)
-        subprocess.run(["cmake", "--preset", preset, "-B", tree,
-                        "-DBUILD_TESTING=OFF"], cwd=ROOT, **quiet)
+        configure = subprocess.run(["cmake", "--preset", preset, "-B", tree,
+                                    "-DBUILD_TESTING=OFF"], cwd=ROOT,
+                                   stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL
+                                   if name == "windows" else None)
+        if name == "windows" and configure.returncode != 0:
+            continue
+        configure.check_returncode()
         subprocess.run(["cmake", "--build", tree], **quiet)
+        if name == "windows":
+            mingw_gcc = cached(tree, "VASK_MINGW_CXX")[:-len("g++")] + "gcc"
     stdin_bytes, expected = read_case()
     steps = game_steps(stdin_bytes)
     if sum(steps) != len(expected):
@@ -114,8 +129,8 @@ def build():
                        (ONCE, ["-static"]), (DYNAMIC_ONCE, [])):
         subprocess.run([cc, "-O2", "-s", "-o", out] + flags + source,
                        check=True)
-    if windows:
-        subprocess.run([MINGW + "gcc", "-O2", "-s", "-static",
+    if mingw_gcc:
+        subprocess.run([mingw_gcc, "-O2", "-s", "-static",
                         "-o", WINDOWS_ONCE] + source, check=True)
     # Timed as a player has them, unpacked from a package: a file written in
     # one go maps faster than the linker's own output, whatever the program.

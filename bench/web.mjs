@@ -21,6 +21,7 @@ import { fileURLToPath, pathToFileURL } from "node:url";
 import { parseArgs } from "node:util";
 import { createRequire } from "node:module";
 import { launchChromium } from "../web/chromium.mjs";
+import { PROMPTS, TEXTS } from "../tests/texts.mjs";
 
 const { createWasiHost } = createRequire(import.meta.url)(
   "../web/wasi-host.js");
@@ -29,7 +30,7 @@ const root = dirname(dirname(fileURLToPath(import.meta.url)));
 const build = join(root, "build", "bench-web");
 const { values: args } = parseArgs({
   options: {
-    chromium: { type: "string", default: "/usr/bin/chromium" },
+    chromium: { type: "string" },
     opens: { type: "string", default: "30" },
     turns: { type: "string", default: "100000" },
   },
@@ -91,10 +92,10 @@ async function timeToPrompt(browser, path, opens) {
     const page = await browser.newPage();
     const start = Date.now();
     await page.goto(pathToFileURL(path).href, { waitUntil: "domcontentloaded" });
-    await page.waitForFunction(() => {
+    await page.waitForFunction((prompt) => {
       const rows = document.querySelector(".xterm-rows");
-      return rows && rows.textContent.includes("type 2 to do nothing:");
-    }, { polling: "raf" });
+      return rows && rows.textContent.includes(prompt);
+    }, { polling: "raf" }, PROMPTS[0].trimEnd());
     times.push(Date.now() - start);
     await page.close();
   }
@@ -219,9 +220,9 @@ async function pasteStall(browser, path) {
       const rows = document.querySelector(".xterm-rows");
       return rows && rows.textContent.includes(text);
     }, { polling: 50 }, text);
-    await prompt("type 2 to do nothing:");
+    await prompt(PROMPTS[0].trimEnd());
     await page.evaluate(() => window.vask.terminal.input("2\r"));
-    await prompt("type your name:");
+    await prompt(PROMPTS[1].trimEnd());
     await page.evaluate(() => {
       window.vaskName = "n".repeat(5 * 1024 * 1024);
     });
@@ -260,11 +261,7 @@ async function main() {
            "at most 1 MiB");
   }
   const chosen = trees["-Oz"];
-  const transcript = readFileSync(join(root, "tests", "cases",
-    "three-kicks.out"), "latin1");
-  const prompt = "type 2 to do nothing: ";
-  const opening = transcript.slice(0, transcript.indexOf(prompt) +
-                                   prompt.length);
+  const opening = TEXTS.intro + TEXTS.turn.replace("{hp}", "5");
   const browser = await launchChromium(args.chromium);
   try {
     const opens = Number(args.opens);

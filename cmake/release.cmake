@@ -64,7 +64,9 @@ foreach(package IN LISTS packages)
   if(NOT made)
     message(FATAL_ERROR "${preset} made no package")
   endif()
-  file(COPY ${made} DESTINATION "${dist}")
+  # 0644 whatever the umask the builder's tools ran under.
+  file(COPY ${made} DESTINATION "${dist}"
+       FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 endforeach()
 
 file(GLOB files RELATIVE "${dist}" "${dist}/*")
@@ -75,4 +77,42 @@ foreach(name IN LISTS files)
   string(APPEND sums "${hash}  ${name}\n")
 endforeach()
 file(WRITE "${dist}/SHA256SUMS" "${sums}")
+
+# What the release was built with, after Debian's .buildinfo: the commit,
+# the time stamp, and the version of every package whose bytes end up in a
+# release file. Compare it when a rebuild differs.
+execute_process(COMMAND git rev-parse HEAD WORKING_DIRECTORY "${root}"
+                OUTPUT_VARIABLE commit OUTPUT_STRIP_TRAILING_WHITESPACE
+                ERROR_QUIET)
+if(commit STREQUAL "")
+  set(commit "(not a git clone)")
+endif()
+file(READ "${root}/node_modules/@xterm/xterm/package.json" xterm_json)
+string(JSON xterm_version GET "${xterm_json}" version)
+execute_process(COMMAND node --version OUTPUT_VARIABLE node_version
+                OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(debian_packages
+    g++-12 libstdc++-12-dev libgcc-12-dev libc6-dev binutils
+    "g++-mingw-w64-x86-64*" "gcc-mingw-w64-*" "mingw-w64-*"
+    binutils-mingw-w64-x86-64 clang-14 lld-14 wasi-libc
+    libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32
+    binaryen nodejs cmake libarchive13 zlib1g dpkg dpkg-dev gzip)
+execute_process(
+  COMMAND dpkg-query -W "-f=\${db:Status-Abbrev} \${Package} \${Version}\n"
+          ${debian_packages}
+  OUTPUT_VARIABLE installed ERROR_QUIET)
+string(REGEX MATCHALL "ii  [^\n]+" installed "${installed}")
+list(TRANSFORM installed REPLACE "^ii  " " ")
+list(SORT installed)
+list(JOIN installed "\n" installed)
+file(WRITE "${dist}/BUILDINFO"
+  "Source: vask-rpg\n"
+  "Commit: ${commit}\n"
+  "Source-Date-Epoch: $ENV{SOURCE_DATE_EPOCH}\n"
+  "CMake: ${CMAKE_VERSION}\n"
+  "Node: ${node_version}\n"
+  "Npm-Packages:\n @xterm/xterm ${xterm_version}\n"
+  "Debian-Packages:\n${installed}\n")
+file(CHMOD "${dist}/SHA256SUMS" "${dist}/BUILDINFO"
+     PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 message(STATUS "Release files in ${dist}:\n${sums}")

@@ -7,11 +7,12 @@ set(CMAKE_SYSTEM_PROCESSOR wasm32)
 # Platform/WASI.cmake, beside this file.
 list(APPEND CMAKE_MODULE_PATH "${CMAKE_CURRENT_LIST_DIR}")
 
-find_program(VASK_WASI_CXX NAMES clang++-14 clang++ REQUIRED)
+include("${CMAKE_CURRENT_LIST_DIR}/web-tools.cmake")
+if(vask_web_missing)
+  message(FATAL_ERROR "The web page needs ${vask_web_missing}")
+endif()
 set(CMAKE_CXX_COMPILER "${VASK_WASI_CXX}")
 set(CMAKE_CXX_COMPILER_TARGET wasm32-wasi)
-# Debian puts the WASI headers and libraries under /usr/{include,lib}/wasm32-wasi.
-set(VASK_WASI_SYSROOT /usr CACHE PATH "The WASI sysroot")
 set(CMAKE_SYSROOT "${VASK_WASI_SYSROOT}")
 # The game throws nothing, and the module carries no names it does not need.
 set(CMAKE_CXX_FLAGS_INIT -fno-exceptions)

@@ -7,13 +7,8 @@ target_sources(vask-rpg PRIVATE web/async-stack.cpp)
 target_link_options(vask-rpg PRIVATE -Wl,--export=vask_async_stack
                     -Wl,--export=vask_async_stack_size)
 
-find_program(VASK_WASM_OPT wasm-opt REQUIRED)
-find_program(VASK_NODE node REQUIRED)
+# The tools and xterm.js, as the toolchain file found them.
 set(VASK_WASM_OPT_LEVEL -Oz CACHE STRING "wasm-opt's optimisation level")
-set(vask_xterm "${PROJECT_SOURCE_DIR}/node_modules/@xterm/xterm")
-if(NOT EXISTS "${vask_xterm}/lib/xterm.js")
-  message(FATAL_ERROR "xterm.js is missing: run `npm ci` in ${PROJECT_SOURCE_DIR}")
-endif()
 
 include(cmake/web-names.cmake)
 vask_web_names("${PROJECT_BINARY_DIR}")

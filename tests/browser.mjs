@@ -5,25 +5,28 @@
 // waits at a prompt and the screen has gone quiet. No page error, no console
 // error and no request but the page's own may happen.
 //
-//   browser.mjs --page vask-rpg.html --chromium /usr/bin/chromium SCENARIO
+//   browser.mjs --page vask-rpg.html SCENARIO
 //
 // SCENARIO is tests/screens/NAME (NAME.keys and NAME.screen, as for the
 // terminal tests), or one of the page's own (OWN below).
-import { readFileSync } from "node:fs";
+import { appendFileSync, readFileSync } from "node:fs";
 import { createServer } from "node:http";
 import { basename, dirname, join } from "node:path";
 import { pathToFileURL } from "node:url";
 import { parseArgs } from "node:util";
-import { launchChromium } from "../web/chromium.mjs";
+import { findChromium, launchChromium } from "../web/chromium.mjs";
+import { PROMPTS, TEXTS } from "./texts.mjs";
 
-const PROMPTS = ["type 2 to do nothing:", "please type your name:"];
+const WAITING = PROMPTS.map((p) => p.trimEnd());
+const GOOD = TEXTS.good.split("\n")[0].trimEnd();
+const THANKS_SAM = TEXTS.thanks + "Sam";
 const QUIET_MS = 150;
 const WAIT_MS = 10000;
 const LOAD_DELAY_MS = 1000;
 const PHONE = { width: 390, height: 844, isMobile: true, hasTouch: true };
 
 const { values: args, positionals } = parseArgs({
-  options: { page: { type: "string" }, chromium: { type: "string" } },
+  options: { page: { type: "string" } },
   allowPositionals: true,
 });
 const scenario = positionals[0];
@@ -120,7 +123,7 @@ async function waitPrompt(page) {
       last = now.writes;
       since = Date.now();
     } else if (Date.now() - since >= QUIET_MS &&
-               PROMPTS.some((p) => now.left.trimEnd().endsWith(p))) {
+               WAITING.some((p) => now.left.trimEnd().endsWith(p))) {
       return "prompt";
     }
     await new Promise((resolve) => setTimeout(resolve, 20));
@@ -147,7 +150,7 @@ async function quitAtPrompt(page, key, echo, failures) {
     return null;
   }
   const lines = await screen(page);
-  if (!lines[lines.length - 1].endsWith("type 2 to do nothing: " + echo)) {
+  if (!lines[lines.length - 1].endsWith(PROMPTS[0] + echo)) {
     failures.push("the screen does not end in " + echo + ":\n" +
                   lines.join("\n"));
   }
@@ -295,8 +298,8 @@ const OWN = {
     await page.evaluate(() => window.vask.terminal.input("1\r1\r1\rSam\r"));
     await gameOver(page, failures);
     const lines = await screen(page);
-    if (!lines.includes("Vask killed a man 'Good ending'") ||
-        !lines[lines.length - 1].endsWith("Thanks for playing: Sam")) {
+    if (!lines.includes(GOOD) ||
+        !lines[lines.length - 1].endsWith(THANKS_SAM)) {
       failures.push("the typed-ahead game is not three kicks and Sam:\n" +
                     lines.join("\n"));
     }
@@ -328,7 +331,7 @@ const OWN = {
       failures.push("the page froze for " + worst + " ms during the paste");
     }
     const lines = await screen(page);
-    if (!lines[lines.length - 1].endsWith("Thanks for playing: Sam")) {
+    if (!lines[lines.length - 1].endsWith(THANKS_SAM)) {
       failures.push("the long paste did not end with the thanks: " +
                     lines.slice(-3).join(" / "));
     }
@@ -457,9 +460,26 @@ function serve(file) {
   }));
 }
 
+// Reports the scenario skipped (CTest's code 77), or failed where every
+// test must run.
+function skip(reason) {
+  console.log("skipped: " + reason);
+  if (process.env.VASK_SKIP_LOG) {
+    appendFileSync(process.env.VASK_SKIP_LOG,
+                   (process.env.VASK_TEST_NAME ?? "?") + ": " + reason + "\n");
+  }
+  if (!["", "0", "false", "no"].includes(
+    process.env.VASK_REQUIRE_ALL_TESTS ?? "")) {
+    console.log("VASK_REQUIRE_ALL_TESTS is set, so this counts as a failure");
+    process.exit(1);
+  }
+  process.exit(77);
+}
+
 async function main() {
   let failures = [];
-  const browser = await launchChromium(args.chromium);
+  if (!findChromium()) skip("needs Chromium (Debian: chromium)");
+  const browser = await launchChromium();
   try {
     const page = await browser.newPage();
     let url = pathToFileURL(args.page).href;

@@ -12,24 +12,24 @@ sys.path.insert(0, HERE)
 import random_inputs  # noqa: E402
 import vasktest  # noqa: E402
 
+T = vasktest.TEXTS
 # (what the corruption is, case, bytes to find, bytes to put in their place)
 CORRUPTIONS = [
-    ("the ending labels swapped", "three-kicks",
-     b"'Good ending'", b"'Best ending'"),
+    ("the Best ending after the third kick", "three-kicks",
+     T["good"], T["best"]),
     ("BadDude's HP not lowered by a kick", "three-kicks",
-     b"BadDude's HP is: 3", b"BadDude's HP is: 5"),
+     vasktest.turn(3), vasktest.turn(5)),
     ("a kick after the Good ending was due", "three-kicks",
-     b"Vask killed a man", b"Vask used dick kick\nVask killed a man"),
+     T["good"], T["kick"] + T["good"]),
     ("the shot without its Best ending", "shot-at-first-prompt",
-     b"Vask fucking died 'Best ending' \n\n", b""),
-    ("the farewell missing", "three-kicks",
-     b"Happy Birthday Vask\n", b""),
+     T["best"], b""),
+    ("the farewell missing", "three-kicks", T["farewell"], b""),
     ("a name with a space in it", "name-with-spaces",
-     b"playing: Sam\n", b"playing: Sam Smith\n"),
-    ("the introduction's empty line lost", "three-kicks",
-     b"ASSHOLE\n\n", b"ASSHOLE\n"),
+     T["thanks"] + b"Sam\n", T["thanks"] + b"Sam Smith\n"),
+    ("the introduction's first empty line lost", "three-kicks",
+     T["intro"], T["intro"].replace(b"\n\n", b"\n", 1)),
     ("output after the thanks", "three-kicks",
-     b"playing: Sam\n", b"playing: Sam\nVask's HP is: 10\n"),
+     T["thanks"] + b"Sam\n", T["thanks"] + b"Sam\n" + vasktest.turn(5)),
 ]
 
 

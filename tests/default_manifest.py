@@ -9,12 +9,12 @@ Debian's, wrapped so that it adds a folder holding such an object at the
 end of each command line, where a toolchain's own folders come. A plain
 program linked with it first shows that the object does get in.
 
-    default_manifest.py --cmake cmake --source . --ico resources/vask-rpg.ico
+    default_manifest.py --cmake cmake --source . --ico resources/vask-rpg.ico \
+        --cxx x86_64-w64-mingw32-g++ --windres x86_64-w64-mingw32-windres
 """
 
 import argparse
 import os
-import shutil
 import stat
 import subprocess
 import sys
@@ -25,7 +25,6 @@ sys.path.insert(0, HERE)
 import pe_resources  # noqa: E402
 import vasktest  # noqa: E402
 
-TRIPLE = "x86_64-w64-mingw32"
 RT_MANIFEST = 24
 MANIFEST = """<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
 <assembly xmlns="urn:schemas-microsoft-com:asm.v1" manifestVersion="1.0">
@@ -38,9 +37,9 @@ MANIFEST = """<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
 """
 
 
-def fake_toolchain(root):
-    """Makes ROOT/bin with wrapped compilers and ROOT/lib with a
-    default-manifest.o; returns the bin folder."""
+def fake_toolchain(root, cxx, windres):
+    """Makes ROOT/bin with the compiler CXX wrapped and ROOT/lib with a
+    default-manifest.o made by WINDRES; returns the wrapped compiler."""
     lib, bin_dir = os.path.join(root, "lib"), os.path.join(root, "bin")
     os.makedirs(lib)
     os.makedirs(bin_dir)
@@ -48,16 +47,14 @@ def fake_toolchain(root):
         f.write(MANIFEST)
     with open(os.path.join(lib, "manifest.rc"), "w") as f:
         f.write('1 24 "manifest.xml"\n')
-    subprocess.run([TRIPLE + "-windres", "-O", "coff", "-I", lib,
+    subprocess.run([windres, "-O", "coff", "-I", lib,
                     os.path.join(lib, "manifest.rc"),
                     os.path.join(lib, "default-manifest.o")], check=True)
-    for tool in ("gcc", "g++"):
-        real = shutil.which("%s-%s" % (TRIPLE, tool))
-        wrapper = os.path.join(bin_dir, "%s-%s" % (TRIPLE, tool))
-        with open(wrapper, "w") as f:
-            f.write('#!/bin/sh\nexec "%s" "$@" "-B%s/"\n' % (real, lib))
-        os.chmod(wrapper, stat.S_IRWXU)
-    return bin_dir
+    wrapper = os.path.join(bin_dir, os.path.basename(cxx))
+    with open(wrapper, "w") as f:
+        f.write('#!/bin/sh\nexec "%s" "$@" "-B%s/"\n' % (cxx, lib))
+    os.chmod(wrapper, stat.S_IRWXU)
+    return wrapper
 
 
 def main():
@@ -65,19 +62,18 @@ def main():
     parser.add_argument("--cmake", required=True)
     parser.add_argument("--source", required=True)
     parser.add_argument("--ico", required=True)
+    parser.add_argument("--cxx", required=True)
+    parser.add_argument("--windres", required=True)
     args = parser.parse_args()
-    if not shutil.which(TRIPLE + "-g++") or not shutil.which(
-            TRIPLE + "-windres"):
-        return vasktest.skip("needs %s-g++ and %s-windres" % (TRIPLE, TRIPLE))
     failures = []
     with tempfile.TemporaryDirectory() as tmp:
-        bin_dir = fake_toolchain(os.path.join(tmp, "toolchain"))
-        env = dict(os.environ, PATH=bin_dir + os.pathsep + os.environ["PATH"])
+        cxx = fake_toolchain(os.path.join(tmp, "toolchain"), args.cxx,
+                             args.windres)
         hello = os.path.join(tmp, "hello.cpp")
         with open(hello, "w") as f:
             f.write("int main() { return 0; }\n")
-        subprocess.run([TRIPLE + "-g++", hello, "-o",
-                        os.path.join(tmp, "hello.exe")], env=env, check=True)
+        subprocess.run([cxx, hello, "-o", os.path.join(tmp, "hello.exe")],
+                       check=True)
         with open(os.path.join(tmp, "hello.exe"), "rb") as f:
             if RT_MANIFEST not in pe_resources.resources(f.read())[1]:
                 failures.append("the fake toolchain links no manifest into "
@@ -86,9 +82,10 @@ def main():
         for argv in ([args.cmake, "-S", args.source, "-B", build,
                       "--toolchain",
                       os.path.join(args.source, "cmake", "mingw-w64.cmake"),
-                      "-DBUILD_TESTING=OFF"],
+                      "-DBUILD_TESTING=OFF", "-DVASK_MINGW_CXX=" + cxx,
+                      "-DVASK_MINGW_WINDRES=" + args.windres],
                      [args.cmake, "--build", build]):
-            run = subprocess.run(argv, env=env, stdout=subprocess.PIPE,
+            run = subprocess.run(argv, stdout=subprocess.PIPE,
                                  stderr=subprocess.STDOUT)
             if run.returncode != 0:
                 return vasktest.report([run.stdout.decode(errors="replace")],

@@ -21,7 +21,8 @@ RESOURCES = os.path.join(HERE, "..", "resources")
 def regenerated(failures):
     """Runs the generator on the drawing and appends to FAILURES where its
     output differs from the committed files: the .ico byte for byte (it is
-    uncompressed), the PNG by its decoded pixels (its bytes depend on zlib)."""
+    uncompressed), the PNG by its decompressed data (its bytes depend on
+    zlib)."""
     with tempfile.TemporaryDirectory() as tmp:
         ico, png = os.path.join(tmp, "i.ico"), os.path.join(tmp, "i.png")
         subprocess.run([sys.executable,
@@ -30,7 +31,7 @@ def regenerated(failures):
                         "--ico", ico, "--png", png], check=True)
         for made, committed, decode in (
                 (ico, "vask-rpg.ico", bytes),
-                (png, "vask-rpg-icon.png", icon_format.png_pixels)):
+                (png, "vask-rpg-icon.png", icon_format.png_image)):
             with open(made, "rb") as a, \
                     open(os.path.join(RESOURCES, committed), "rb") as b:
                 if decode(a.read()) != decode(b.read()):
@@ -79,13 +80,16 @@ def main():
     if len(and_mask) != 64 * 8 or any(and_mask):
         failures.append("the AND mask is not 512 zero bytes")
     failures += pixel_faults(pixels)
-    # The preview shows the icon: the same pixels, top row first.
+    # The preview shows the icon: the same pixels, top row first, as 8-bit
+    # RGB rows that each start with filter 0 (none), as the generator
+    # writes them.
     with open(os.path.join(RESOURCES, "vask-rpg-icon.png"), "rb") as f:
-        rows = icon_format.png_pixels(f.read())[2]
-    as_rgb = [bytes(c for at in range(y * 256, (y + 1) * 256, 4)
-                    for c in (pixels[at + 2], pixels[at + 1], pixels[at]))
-              for y in reversed(range(64))]
-    if rows != as_rgb:
+        header, data = icon_format.png_image(f.read())
+    as_rgb = b"".join(b"\0" + bytes(
+        c for at in range(y * 256, (y + 1) * 256, 4)
+        for c in (pixels[at + 2], pixels[at + 1], pixels[at]))
+        for y in reversed(range(64)))
+    if header != (64, 64, 8, 2, 0, 0, 0) or data != as_rgb:
         failures.append("the PNG preview does not show the icon's pixels")
     return vasktest.report(failures, "icon")
 

@@ -21,9 +21,9 @@ def ico_image(data):
     return width or 256, height or 256, bpp, data[offset:offset + size]
 
 
-def png_pixels(data):
-    """Returns (width, height, rows of RGB bytes) of the 8-bit RGB PNG DATA,
-    decoded, so that two encoders of the same picture compare equal."""
+def png_image(data):
+    """Returns (IHDR fields, decompressed image data) of the PNG DATA: what
+    two encoders of the same picture share, whatever their zlib makes."""
     if data[:8] != b"\x89PNG\r\n\x1a\n":
         raise ValueError("not a PNG")
     at, idat, header = 8, b"", None
@@ -35,30 +35,4 @@ def png_pixels(data):
             header = struct.unpack(">IIBBBBB", body)
         elif kind == b"IDAT":
             idat += body
-    width, height, depth, colour, _, _, interlace = header
-    if (depth, colour, interlace) != (8, 2, 0):
-        raise ValueError("not an 8-bit RGB PNG without interlacing")
-    raw, stride, rows = zlib.decompress(idat), width * 3, []
-    prev = bytearray(stride)
-    for y in range(height):
-        kind = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for x in range(stride):
-            a = line[x - 3] if x >= 3 else 0
-            b, c = prev[x], prev[x - 3] if x >= 3 else 0
-            if kind == 1:
-                line[x] = (line[x] + a) & 255
-            elif kind == 2:
-                line[x] = (line[x] + b) & 255
-            elif kind == 3:
-                line[x] = (line[x] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                pred = a if pa <= pb and pa <= pc else b if pb <= pc else c
-                line[x] = (line[x] + pred) & 255
-            elif kind != 0:
-                raise ValueError("unknown PNG filter %d" % kind)
-        rows.append(bytes(line))
-        prev = line
-    return width, height, rows
+    return header, zlib.decompress(idat)

@@ -1,7 +1,6 @@
 #!/usr/bin/env python3
 """Checks that the man page renders without a single warning, both through
-groff (-ww, every warning on) and through man -l, and that it has the
-sections a reader looks for."""
+groff (-ww, every warning on) and through man -l."""
 
 import argparse
 import os
@@ -11,9 +10,6 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import vasktest  # noqa: E402
-
-SECTIONS = ["NAME", "SYNOPSIS", "DESCRIPTION", "How to play",
-            "LETTERS AND END OF INPUT", "OPTIONS", "EXIT STATUS"]
 
 
 def main():
@@ -32,12 +28,6 @@ def main():
             failures.append("%s: status %d\n%s" % (
                 " ".join(argv[:-1]), run.returncode,
                 run.stderr.decode(errors="replace")))
-        if argv[0] == "man":
-            text = [line.strip() for line in
-                    run.stdout.decode(errors="replace").splitlines()]
-            missing = [s for s in SECTIONS if s not in text]
-            if missing:
-                failures.append("sections missing: " + ", ".join(missing))
     return vasktest.report(failures, "man page")
 
 

@@ -43,8 +43,9 @@ CONTROL = {
     "Package": r"vask-rpg",
     "Version": r"@VERSION@",
     "Architecture": r"amd64",
-    "Section": r"games",
-    "Priority": r"optional",
+    # Set in packaging.cmake; lintian checks their values.
+    "Section": r"\S+",
+    "Priority": r"\S+",
     "Maintainer": r"[^<>]+ <[^<>@ ]+@[^<>@ ]+\.[a-z]+>",
     # Computed from the binary by dpkg-shlibdeps.
     "Depends": r"libc6 \(>= [\d.]+\), libgcc-s1 \(>= [\d.]+\), "

@@ -125,12 +125,13 @@ def faults(exe_bytes, ico_bytes):
         return found
     (icon_id, langs), = icons.items()
     image = langs[EN_US]
+    # The group lists one image, by the ID it has in the file, or Windows
+    # shows no icon.
     group = tree[RT_GROUP_ICON]["MAIN"][EN_US]
-    expected_group = struct.pack("<HHH", 0, 1, 1) + struct.pack(
-        "<BBBBHHIH", 64, 64, 0, 0, 1, 32, len(image), icon_id)
-    if group != expected_group:
-        found.append("group icon MAIN is %r, expected %r"
-                     % (group, expected_group))
+    if (len(group) != 20 or struct.unpack_from("<HHH", group) != (0, 1, 1)
+            or struct.unpack_from("<H", group, 18)[0] != icon_id):
+        found.append("group icon MAIN %r does not name its one image, %d"
+                     % (group, icon_id))
     if image != icon_format.ico_image(ico_bytes)[3]:
         found.append("the icon image is not the committed .ico's image")
     return found

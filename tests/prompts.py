@@ -19,7 +19,7 @@ import vasktest  # noqa: E402
 CASE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "cases",
                     "three-kicks")
 ANSWERS = [b"1", b"1", b"1", b"Sam"]
-PROMPTS = [b"type 2 to do nothing: "] * 3 + [b"please type your name: "]
+PROMPTS = [vasktest.PROMPTS[0]] * 3 + [vasktest.PROMPTS[1]]
 
 
 def prompt_ends(expected):

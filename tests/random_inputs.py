@@ -18,23 +18,13 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import vasktest  # noqa: E402
 
-INTRO = (b"Vask was walking home from his long ass walk\n"
-         b"Then FROM OUTTA NOWHERE HE GOT JUMPED BY SOME ASSHOLE\n\n"
-         b"To play just type a number then hit enter\n"
-         b"Oh yeah if you type a letter the game fuckin breaks, enjoy\n\n"
-         b"'GIMME YO FUCKIN' MONEY' said the badguy\n"
-         b"You need to help him\n")
-TURN = re.compile(
-    rb"Vask's HP is: 10\nBadDude's HP is: (-?\d+)\n"
-    rb"You can type 1 to kick the guys dick or type 2 to do nothing: ")
-KICK = b"Vask used dick kick\nBadDude says 'Ow My fuckin dick'\n"
-SHOT = (b"BadDude used FUCKING LEAD TO THE HEAD!!!!!!\n"
-        b"BadDude says 'Fuckin loser scrub cunt wanker bitch'\n")
-BEST = b"Vask fucking died 'Best ending' \n\n"
-GOOD = b"Vask killed a man 'Good ending' \n\n"
-FAREWELL = re.compile(
-    rb"Happy Birthday Vask\nTo exit the program please type your name: "
-    rb"Thanks for playing: [^ \t\n\r\v\f]*\n")
+T = vasktest.TEXTS
+INTRO = T["intro"]
+TURN = re.compile(re.escape(T["turn"]).replace(re.escape(b"{hp}"),
+                                                rb"(-?\d+)"))
+KICK, SHOT, BEST, GOOD = T["kick"], T["shot"], T["best"], T["good"]
+FAREWELL = re.compile(re.escape(T["farewell"] + T["thanks"]) +
+                      rb"[^ \t\n\r\v\f]*\n")
 
 PIECES = [b"1", b"2", b"0", b"3", b"-1", b"+1", b"01", b"002", b"+", b"-",
           b"99999999999", b"-2147483649", b"2147483647", b"kick", b"x",
@@ -93,7 +83,8 @@ def check(exe_argv, data, timeout, crlf):
     if result is None:
         return "no end after %g s" % timeout
     if result.returncode != 0:
-        return "exit status %d" % result.returncode
+        return "exit status %d, %d bytes out, standard error %r" % (
+            result.returncode, len(result.stdout), result.stderr[:300])
     if result.stderr:
         return "standard error: %r" % result.stderr[:300]
     out = result.stdout.replace(b"\r\n", b"\n") if crlf else result.stdout

@@ -40,7 +40,7 @@ except ImportError:
     pyte = None
 
 COLUMNS, ROWS = 80, 24
-PROMPTS = ("type 2 to do nothing:", "please type your name:")
+PROMPTS = tuple(p.decode().rstrip() for p in vasktest.PROMPTS)
 ENTER = b"\r"  # what the Enter key sends, as on a real terminal
 
 
@@ -252,13 +252,10 @@ def write_calls(args):
                             [repr(w) for w in on_pipe],
                             [repr(w) for w in on_tty],
                             "through a pipe", "on a terminal", lineterm="")))
-    farewell = (b"Happy Birthday Vask\n"
-                b"To exit the program please type your name: ")
-    if farewell not in on_tty:
+    if vasktest.TEXTS["farewell"] not in on_tty:
         failures.append("the birthday line and the name prompt do not "
                         "leave in one write")
-    turn = [b"Vask's HP is: 10\n", b"BadDude's HP is: 5\n",
-            b"You can type 1 to kick the guys dick or type 2 to do nothing: "]
+    turn = vasktest.turn(5).splitlines(keepends=True)
     # The two turns after the idle answers, before the shot, its ending, the
     # farewell and the thanks, must be three writes each.
     if on_tty[-9:-3] != turn * 2:

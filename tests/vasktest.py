@@ -2,12 +2,29 @@
 
 import argparse
 import difflib
+import json
 import os
 import subprocess
 
 # The driver exits with this when a test cannot run here; CTest reports it
 # as skipped (SKIP_RETURN_CODE).
 SKIP = 77
+
+# The game's texts, by name, as bytes: tests/texts.json, which the
+# transcript checker holds to every committed case. A turn's "{hp}" stands
+# for BadDude's hit points.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                       "texts.json"), encoding="utf-8") as _f:
+    TEXTS = {name: text.encode() for name, text in json.load(_f).items()}
+# The two prompts the game waits at: the last lines of a turn and of the
+# farewell, each ending in a space.
+PROMPTS = tuple(TEXTS[name].rsplit(b"\n", 1)[-1]
+                for name in ("turn", "farewell"))
+
+
+def turn(hp):
+    """Returns the turn that shows BadDude with HP hit points."""
+    return TEXTS["turn"].replace(b"{hp}", str(hp).encode())
 
 
 def read_case(path):
@@ -107,6 +124,11 @@ def skip(reason):
     SKIP, or a failure where VASK_REQUIRE_ALL_TESTS says every test must run
     here (as in CI)."""
     print("skipped: " + reason)
+    log = os.environ.get("VASK_SKIP_LOG")
+    if log:
+        with open(log, "a", encoding="utf-8") as f:
+            f.write("%s: %s\n" % (os.environ.get("VASK_TEST_NAME", "?"),
+                                   reason))
     if env_flag("VASK_REQUIRE_ALL_TESTS"):
         print("VASK_REQUIRE_ALL_TESTS is set, so this counts as a failure")
         return 1

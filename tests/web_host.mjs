@@ -142,11 +142,19 @@ async function timed(module, pieces, expectedLength) {
   return seconds;
 }
 
-// Times SMALL and LARGE (four times the size): linear time gives about 4,
-// a square 16. The bounds leave room for a slow or busy machine.
+// Times SMALL and LARGE, four times the size: linear time gives about 4, a
+// square 16. Each is the best of up to three runs (LARGE runs again only
+// while it looks too slow), so that a moment the machine is busy elsewhere
+// does not count; the bounds leave room for a slow machine.
 async function scales(module, what, small, large) {
-  const a = await timed(module, small.pieces, small.length);
-  const b = await timed(module, large.pieces, large.length);
+  let a = Infinity;
+  for (let n = 0; n < 3; n++) {
+    a = Math.min(a, await timed(module, small.pieces, small.length));
+  }
+  let b = await timed(module, large.pieces, large.length);
+  for (let n = 1; n < 3 && b / a > 9 && b < 120; n++) {
+    b = Math.min(b, await timed(module, large.pieces, large.length));
+  }
   console.log(what + ": " + a.toFixed(2) + " s, then " + b.toFixed(2) +
               " s for four times as much (" + (b / a).toFixed(1) + "x)");
   if (b / a > 9 && b > 2) {

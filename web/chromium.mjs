@@ -1,10 +1,31 @@
-// Starts headless Chromium for the page's tests, its benchmark and its
-// screenshot. Its background traffic is turned off, since the machine may
-// have no network; root needs --no-sandbox, which turns the sandbox off,
-// so only root gets it.
+// Finds and starts headless Chromium for the page's tests, its benchmark
+// and its screenshot. Its background traffic is turned off, since the
+// machine may have no network; root needs --no-sandbox, which turns the
+// sandbox off, so only root gets it.
+import { accessSync, constants } from "node:fs";
+import { delimiter, join } from "node:path";
 import puppeteer from "puppeteer-core";
 
-export function launchChromium(executablePath, options = {}) {
+const NAMES = ["chromium", "chromium-browser", "google-chrome"];
+
+// Returns $CHROMIUM, else the first of NAMES on the PATH, else null.
+export function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || "").split(delimiter)) {
+    for (const name of NAMES) {
+      try {
+        accessSync(join(dir, name), constants.X_OK);
+        return join(dir, name);
+      } catch {
+        // not here
+      }
+    }
+  }
+  return null;
+}
+
+export function launchChromium(executablePath = findChromium(),
+                               options = {}) {
   return puppeteer.launch({
     executablePath,
     headless: true,

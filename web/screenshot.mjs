@@ -4,11 +4,10 @@
 //   node web/screenshot.mjs build/web/packages/vask-rpg-VERSION.html doc/screenshot.png
 import { pathToFileURL } from "node:url";
 import { launchChromium } from "./chromium.mjs";
+import { PROMPTS } from "../tests/texts.mjs";
 
 const [page, out] = process.argv.slice(2);
-// Chromium from the PATH's usual place, or where CHROMIUM says.
-const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
-const browser = await launchChromium(chromium, {
+const browser = await launchChromium(undefined, {
   defaultViewport: { width: 760, height: 520 },
 });
 try {
@@ -20,7 +19,7 @@ try {
       .endsWith(t);
   }, {}, text);
   for (const answer of ["1", "kick", "1", "1", "Vask"]) {
-    await prompt(answer === "Vask" ? "your name:" : "do nothing:");
+    await prompt(PROMPTS[answer === "Vask" ? 1 : 0].trimEnd());
     await tab.keyboard.type(answer);
     await tab.keyboard.press("Enter");
   }

@@ -1,0 +1,14 @@
+# The MinGW-w64 cross tools and wine, found in one place: by the toolchain
+# file mingw-w64.cmake, and by windows-build.cmake for the .exe built beside
+# a native build, which hands what it found on to that build.
+set(VASK_MINGW_TRIPLE x86_64-w64-mingw32 CACHE STRING
+    "The MinGW-w64 target whose cross tools build the .exe")
+find_program(VASK_MINGW_CXX "${VASK_MINGW_TRIPLE}-g++")
+find_program(VASK_MINGW_WINDRES "${VASK_MINGW_TRIPLE}-windres")
+# Runs the cross-built .exe for the tests. Without its preloader, wine
+# lets the kernel place the program's first mappings, and now and then one
+# lands where wine must map its shared user data: the program then never
+# starts ("failed to map the shared user data", exit status 1).
+find_program(VASK_WINE wine)
+find_program(VASK_WINE_PRELOADER NAMES wine64-preloader wine-preloader
+             PATHS /usr/lib/wine /usr/lib64/wine /usr/lib/x86_64-linux-gnu/wine)

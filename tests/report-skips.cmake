@@ -1,0 +1,8 @@
+# Run by CTest after the tests (see CTestCustom.cmake in the build tree):
+# says why each skipped test could not run.
+if(EXISTS "${log}")
+  file(STRINGS "${log}" reasons)
+  list(SORT reasons)
+  list(JOIN reasons "\n  " reasons)
+  message("Skipped here, and why:\n  ${reasons}")
+endif()
