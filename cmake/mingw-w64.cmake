@@ -7,7 +7,8 @@ set(CMAKE_SYSTEM_PROCESSOR x86_64)
 include("${CMAKE_CURRENT_LIST_DIR}/mingw-tools.cmake")
 if(NOT VASK_MINGW_CXX OR NOT VASK_MINGW_WINDRES)
   message(FATAL_ERROR "The .exe needs ${VASK_MINGW_TRIPLE}-g++ and "
-                      "${VASK_MINGW_TRIPLE}-windres (Debian: g++-mingw-w64-x86-64)")
+                      "${VASK_MINGW_TRIPLE}-windres "
+                      "(Debian: g++-mingw-w64-x86-64)")
 endif()
 set(CMAKE_CXX_COMPILER "${VASK_MINGW_CXX}")
 set(CMAKE_RC_COMPILER "${VASK_MINGW_WINDRES}")

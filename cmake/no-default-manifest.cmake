@@ -15,5 +15,6 @@ endif()
 # Relative to the link's working folder, the build tree: GCC hands the file
 # it finds through -B to the linker unquoted, so a space in the tree's path
 # would split it.
-file(RELATIVE_PATH vask_stub_rel "${CMAKE_CURRENT_BINARY_DIR}" "${vask_stub_dir}")
+file(RELATIVE_PATH vask_stub_rel "${CMAKE_CURRENT_BINARY_DIR}"
+     "${vask_stub_dir}")
 target_link_options(vask-rpg PRIVATE "-B${vask_stub_rel}/")

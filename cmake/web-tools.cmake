@@ -5,7 +5,7 @@
 find_program(VASK_WASI_CXX NAMES clang++-14 clang++)
 find_program(VASK_WASM_OPT wasm-opt)
 find_program(VASK_NODE node)
-# Debian puts the WASI headers and libraries under /usr/{include,lib}/wasm32-wasi.
+# Debian puts the WASI headers and libraries in /usr/{include,lib}/wasm32-wasi.
 set(VASK_WASI_SYSROOT /usr CACHE PATH "The WASI sysroot")
 get_filename_component(vask_xterm
   "${CMAKE_CURRENT_LIST_DIR}/../node_modules/@xterm/xterm" ABSOLUTE)

@@ -37,8 +37,11 @@ def read_case(path):
 
 
 def command(exe, emulator):
-    """Returns the argument list that starts the game, under EMULATOR if set."""
-    return ([emulator] if emulator else []) + [exe]
+    """Returns the argument list that starts the game, under EMULATOR if set:
+    a program, or a list of a program and its arguments."""
+    if isinstance(emulator, str):
+        emulator = [emulator] if emulator else []
+    return list(emulator) + [exe]
 
 
 def to_crlf(text):
@@ -139,8 +142,9 @@ def arg_parser(description):
     """Returns an argument parser with the options every driver takes."""
     parser = argparse.ArgumentParser(description=description)
     parser.add_argument("--exe", required=True, help="the game to test")
-    parser.add_argument("--emulator", default="",
-                        help="program that runs the game, such as wine")
+    parser.add_argument("--emulator", action="append", default=[],
+                        help="program that runs the game, such as wine; "
+                        "again for each of its arguments")
     parser.add_argument("--crlf", action="store_true",
                         help="expect newlines as a Windows text-mode stream "
                         "writes them")
