@@ -1,17 +1,22 @@
 #!/usr/bin/env node
-// Plays the web page in headless Chromium, opened from a file, and holds it
-// to the same expected screens as the terminal tests. Keys are pressed as a
-// person presses them (Enter, Backspace, Ctrl-D), each line once the game
-// waits at a prompt and the screen has gone quiet. No page error, no console
-// error and no request but the page's own may happen.
+// Plays the web page in headless Chromium, opened from a file, in one of
+// two ways. No page error, no console error and no request but the page's
+// own may happen in either.
 //
-//   browser.mjs --page vask-rpg.html SCENARIO
+//   browser.mjs --page vask-rpg.html --remote [--served]
+//   browser.mjs --page vask-rpg.html NAME
+//   browser.mjs --list
 //
-// SCENARIO is tests/screens/NAME (NAME.keys and NAME.screen, as for the
-// terminal tests), or one of the page's own (OWN below).
+// With --remote it opens the page (from a local web server with --served)
+// and takes moves from the terminal runner, tests/terminal.py, which plays
+// the terminal's scenarios on it as on any terminal: one JSON object a line
+// on standard input, each answered by one on standard output (see remote
+// below). NAME is one of the page's own scenarios, which have no terminal's
+// screen to compare (OWN below); --list prints their names.
 import { appendFileSync, readFileSync } from "node:fs";
+import { createInterface } from "node:readline";
 import { createServer } from "node:http";
-import { basename, dirname, join } from "node:path";
+import { basename, join } from "node:path";
 import { pathToFileURL } from "node:url";
 import { parseArgs } from "node:util";
 import { findChromium, launchChromium } from "../web/chromium.mjs";
@@ -26,48 +31,24 @@ const LOAD_DELAY_MS = 1000;
 const PHONE = { width: 390, height: 844, isMobile: true, hasTouch: true };
 
 const { values: args, positionals } = parseArgs({
-  options: { page: { type: "string" } },
+  options: {
+    page: { type: "string" },
+    remote: { type: "boolean" },
+    served: { type: "boolean" },
+    list: { type: "boolean" },
+  },
   allowPositionals: true,
 });
 const scenario = positionals[0];
 
+const CASES = new URL("./cases/", import.meta.url).pathname;
+
 function fail(lines) {
-  console.log("FAIL: browser scenario " + basename(scenario));
+  console.log("FAIL: browser scenario " + scenario);
   for (const line of lines) {
     console.log(line);
   }
   process.exit(1);
-}
-
-// Returns a unified-style diff of two lists of lines, ends marked by '|'.
-function diff(expected, actual) {
-  const out = ["--- expected screen", "+++ actual screen"];
-  const n = Math.max(expected.length, actual.length);
-  for (let i = 0; i < n; i++) {
-    if (expected[i] === actual[i]) {
-      out.push("  " + expected[i] + "|");
-      continue;
-    }
-    if (i < expected.length) out.push("- " + expected[i] + "|");
-    if (i < actual.length) out.push("+ " + actual[i] + "|");
-  }
-  return out.join("\n");
-}
-
-// The steps of a keys file: each a list of key names or text to type.
-function keystrokes(path) {
-  return readFileSync(path, "utf8").split("\n").slice(0, -1).map((line) => {
-    const keys = [];
-    for (const part of line.split(/(\^[DMU?])/)) {
-      if (part === "^D") keys.push({ ctrl: "KeyD" });
-      else if (part === "^U") keys.push({ ctrl: "KeyU" });
-      else if (part === "^M") keys.push({ key: "Enter" });
-      else if (part === "^?") keys.push({ key: "Backspace" });
-      else if (part) keys.push({ text: part });
-    }
-    if (!/\^[DM]$/.test(line)) keys.push({ key: "Enter" });
-    return keys;
-  });
 }
 
 async function press(page, keys) {
@@ -171,15 +152,12 @@ async function play(page, steps, failures) {
   return true;
 }
 
-function expectScreen(actual, expected, failures, what) {
+// Holds a screen to a short one the scenario expects, both shown if not.
+function sameScreen(actual, expected, failures, what) {
   if (JSON.stringify(actual) !== JSON.stringify(expected)) {
-    failures.push("the screen differs from " + what + ":\n" +
-                  diff(expected, actual));
+    failures.push("the screen is not " + what + "'s:\n" +
+                  expected.join("\n") + "\n--- but:\n" + actual.join("\n"));
   }
-}
-
-function readScreen(path) {
-  return readFileSync(path, "utf8").split("\n").slice(0, -1);
 }
 
 async function gameOver(page, failures) {
@@ -206,7 +184,7 @@ function longName(length) {
 // what the terminal's transcript (shot-at-first-prompt) shows with this
 // name. Returns the worst stall of the page's timers meanwhile.
 async function nameBack(page, name, way, failures, parts = 1, end = "enter") {
-  const shot = join(dirname(scenario), "../cases/shot-at-first-prompt");
+  const shot = join(CASES, "shot-at-first-prompt");
   const input = readFileSync(shot + ".in", "latin1");
   const output = readFileSync(shot + ".out", "latin1");
   const sam = input.trim().split(/\s+/).pop();
@@ -304,13 +282,6 @@ const OWN = {
                     lines.join("\n"));
     }
   },
-  async paste(page, failures) {
-    await waitPrompt(page);
-    await page.evaluate(() => window.vask.terminal.paste("1\n1\n1\nSam\n"));
-    await gameOver(page, failures);
-    expectScreen(await screen(page), readScreen(scenario + ".screen"),
-                 failures, basename(scenario) + ".screen");
-  },
   async "long-paste"(page, failures) {
     // 100 KB of idle turns must not freeze the page while the game runs.
     await waitPrompt(page);
@@ -371,7 +342,7 @@ const OWN = {
       return;
     }
     await new Promise((resolve) => setTimeout(resolve, LOAD_DELAY_MS + 300));
-    expectScreen(await screen(page), ["^C"], failures,
+    sameScreen(await screen(page), ["^C"], failures,
                  "Ctrl-C and nothing after it");
     await page.click("#again");
     if (!(await play(page, [[{ text: "1" }, { key: "Enter" }]], failures))) {
@@ -403,15 +374,6 @@ const OWN = {
                       [{ text: "Sam" }, { key: "Enter" }]], failures);
     await gameOver(page, failures);
   },
-  async served(page, failures) {
-    // Opened (by main) from a static web server: it plays the same.
-    const shot = join(dirname(scenario), "shot-at-first-prompt");
-    if (await play(page, keystrokes(shot + ".keys"), failures)) {
-      await gameOver(page, failures);
-      expectScreen(await screen(page), readScreen(shot + ".screen"),
-                   failures, "shot-at-first-prompt.screen");
-    }
-  },
   async "ctrl-c-and-play-again"(page, failures) {
     await play(page, [[{ text: "1" }, { key: "Enter" }]], failures);
     const stopped = await quitAtPrompt(page, "KeyC", "^C", failures);
@@ -421,7 +383,7 @@ const OWN = {
     // The ended game takes no more input.
     await press(page, [{ text: "1" }, { key: "Enter" }]);
     await new Promise((resolve) => setTimeout(resolve, 300));
-    expectScreen(await screen(page), stopped, failures, "the stopped game");
+    sameScreen(await screen(page), stopped, failures, "the stopped game");
     if (!(await page.$eval("#again", (b) => !b.hidden))) {
       failures.push("no Play again button after the game");
     }
@@ -476,52 +438,133 @@ function skip(reason) {
   process.exit(77);
 }
 
+// Opens the page in a new tab of BROWSER, counting xterm.js's parsed writes
+// in window.vaskWrites, with every page error, console error and request
+// but the page's own put in FAILURES. OPTIONS: served, phone, slowLoad.
+async function open(browser, failures, options = {}) {
+  const page = await browser.newPage();
+  const url = options.served ? await serve(args.page)
+    : pathToFileURL(args.page).href;
+  page.on("pageerror", (e) => failures.push("page error: " + e.message));
+  page.on("console", (m) => {
+    if (m.type() === "error") failures.push("console error: " + m.text());
+  });
+  page.on("request", (r) => {
+    if (r.url() !== url) failures.push("a request: " + r.url());
+  });
+  if (options.slowLoad) {
+    await page.evaluateOnNewDocument((ms) => {
+      const compile = WebAssembly.compile;
+      WebAssembly.compile = (bytes) => new Promise((resolve) => {
+        setTimeout(() => resolve(compile(bytes)), ms);
+      });
+    }, LOAD_DELAY_MS);
+  }
+  await page.evaluateOnNewDocument(() => {
+    window.vaskWrites = 0;
+    document.addEventListener("securitypolicyviolation", (e) => {
+      console.error("CSP violation: " + e.violatedDirective);
+    });
+  });
+  if (options.phone) {
+    await page.setViewport(PHONE);
+  }
+  await page.goto(url);
+  await page.evaluate(() => window.vask.terminal.onWriteParsed(() => {
+    window.vaskWrites++;
+  }));
+  return page;
+}
+
+// The keys a terminal runner's bytes stand for: Ctrl-D, Enter, Backspace
+// and Ctrl-U pressed as keys, runs of other characters typed.
+function keysOf(text) {
+  const keys = [];
+  for (const part of text.split(/([\x04\r\x7f\x15])/)) {
+    if (part === "\x04") keys.push({ ctrl: "KeyD" });
+    else if (part === "\x15") keys.push({ ctrl: "KeyU" });
+    else if (part === "\r") keys.push({ key: "Enter" });
+    else if (part === "\x7f") keys.push({ key: "Backspace" });
+    else if (part) keys.push({ text: part });
+  }
+  return keys;
+}
+
+// Serves the terminal runner. Its moves, and the answers:
+//   {"op": "state"}  {"left": text before the cursor on its row,
+//                     "writes": writes so far, "ended", "status"}
+//   {"op": "type", "text": T} or {"op": "paste", "text": T}  {}
+//   {"op": "lines"}  {"lines": the whole screen, scrollback first}
+//   {"op": "finish"} {"failures": [...]}, and the browser closes.
+// The first line says {"ready": true}, or {"skip": why} where there is no
+// Chromium.
+async function remote() {
+  const reply = (answer) => process.stdout.write(JSON.stringify(answer) +
+                                                 "\n");
+  if (!findChromium()) {
+    reply({ skip: "needs Chromium (Debian: chromium)" });
+    return;
+  }
+  const failures = [];
+  const browser = await launchChromium();
+  try {
+    const page = await open(browser, failures, { served: args.served });
+    reply({ ready: true });
+    for await (const line of createInterface({ input: process.stdin })) {
+      const move = JSON.parse(line);
+      if (move.op === "state") {
+        reply(await page.evaluate(() => {
+          const b = window.vask.terminal.buffer.active;
+          const row = b.getLine(b.baseY + b.cursorY);
+          return {
+            left: row ? row.translateToString(false, 0, b.cursorX) : "",
+            writes: window.vaskWrites,
+            ...window.vask.state(),
+          };
+        }));
+      } else if (move.op === "type") {
+        await press(page, keysOf(move.text));
+        reply({});
+      } else if (move.op === "paste") {
+        await page.evaluate((t) => window.vask.terminal.paste(t),
+                            move.text.replaceAll("\r", "\n"));
+        reply({});
+      } else if (move.op === "lines") {
+        reply({ lines: await screen(page) });
+      } else if (move.op === "finish") {
+        const { ended } = await page.evaluate(() => window.vask.state());
+        if (ended && !(await page.$eval("#again", (b) => !b.hidden))) {
+          failures.push("no Play again button once the game has ended");
+        }
+        reply({ failures });
+        break;
+      }
+    }
+  } finally {
+    await browser.close();
+  }
+}
+
 async function main() {
-  let failures = [];
+  if (args.list) {
+    console.log(Object.keys(OWN).join(";"));
+    return;
+  }
+  if (args.remote) {
+    await remote();
+    return;
+  }
+  const own = OWN[scenario];
+  if (!own) fail(["no such scenario of the page's own"]);
+  const failures = [];
   if (!findChromium()) skip("needs Chromium (Debian: chromium)");
   const browser = await launchChromium();
   try {
-    const page = await browser.newPage();
-    let url = pathToFileURL(args.page).href;
-    if (basename(scenario) === "served") {
-      url = await serve(args.page);
-    }
-    page.on("pageerror", (e) => failures.push("page error: " + e.message));
-    page.on("console", (m) => {
-      if (m.type() === "error") failures.push("console error: " + m.text());
+    const page = await open(browser, failures, {
+      phone: scenario === "phone",
+      slowLoad: scenario === "ctrl-c-while-loading",
     });
-    page.on("request", (r) => {
-      if (r.url() !== url) failures.push("a request: " + r.url());
-    });
-    if (basename(scenario) === "ctrl-c-while-loading") {
-      await page.evaluateOnNewDocument((ms) => {
-        const compile = WebAssembly.compile;
-        WebAssembly.compile = (bytes) => new Promise((resolve) => {
-          setTimeout(() => resolve(compile(bytes)), ms);
-        });
-      }, LOAD_DELAY_MS);
-    }
-    await page.evaluateOnNewDocument(() => {
-      window.vaskWrites = 0;
-      document.addEventListener("securitypolicyviolation", (e) => {
-        console.error("CSP violation: " + e.violatedDirective);
-      });
-    });
-    if (basename(scenario) === "phone") {
-      await page.setViewport(PHONE);
-    }
-    await page.goto(url);
-    await page.evaluate(() => window.vask.terminal.onWriteParsed(() => {
-      window.vaskWrites++;
-    }));
-    const own = OWN[basename(scenario)];
-    if (own) {
-      await own(page, failures);
-    } else if (await play(page, keystrokes(scenario + ".keys"), failures)) {
-      await gameOver(page, failures);
-      expectScreen(await screen(page), readScreen(scenario + ".screen"),
-                   failures, basename(scenario) + ".screen");
-    }
+    await own(page, failures);
   } finally {
     await browser.close();
   }

@@ -1,17 +1,21 @@
 #!/usr/bin/env python3
-"""Plays a scenario on a pseudo-terminal of 80x24 and compares the screen a
-person sees, scrollback included, with the expected one.
+"""Plays a scenario on a terminal of 80x24 and compares the screen a person
+sees, scrollback included, with the expected one: the one runner of the
+screens, for the game on a pseudo-terminal, the Windows console under wine
+and the web page in a browser.
 
 A scenario is tests/screens/NAME.keys, what the person types, and
 NAME.screen, the whole screen afterwards as text (trailing spaces and
 trailing empty lines dropped). Each line of NAME.keys is typed once the game
 waits at a prompt and the screen has gone quiet. ^D stands for Ctrl-D, ^M
 for Enter, ^? for Backspace and ^U for Ctrl-U; a line that does not end in
-^D or ^M ends with Enter. The terminal
-is rendered by pyte, a terminal emulator, so echo, line wraps and cursor
-moves show as they would on screen.
+^D or ^M ends with Enter. A line that starts with ^V is pasted, with every
+line after it, in one piece. The pseudo-terminal is rendered by pyte, a
+terminal emulator, so echo, line wraps and cursor moves show as they would
+on screen; the page is driven through tests/browser.mjs --remote.
 
     terminal.py --exe GAME [--emulator wine] tests/screens/NAME
+    terminal.py --page PAGE --node NODE [--served] tests/screens/NAME
     terminal.py --exe GAME --writes     # the writes match a pipe's
 
 With --writes the game plays the same short game under strace on a terminal
@@ -19,19 +23,21 @@ and through a pipe, and must make the very same write calls on both: the
 birthday line leaves with the name prompt, and an idle turn costs 3 writes.
 """
 
-import difflib
 import fcntl
+import json
 import os
 import re
 import select
 import shutil
 import struct
+import subprocess
 import sys
 import tempfile
 import termios
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
 import vasktest  # noqa: E402
 
 try:
@@ -44,14 +50,23 @@ PROMPTS = tuple(p.decode().rstrip() for p in vasktest.PROMPTS)
 ENTER = b"\r"  # what the Enter key sends, as on a real terminal
 
 
+class Paste(bytes):
+    """A step's bytes that arrive at once, as a paste does."""
+
+
 def keystrokes(path):
     """Returns the steps of the scenario's keys file: the bytes each sends."""
     steps = []
     with open(path, encoding="utf-8") as f:
-        for line in f.read().splitlines():
-            keys = (line.replace("^D", "\x04").replace("^M", "\r")
-                    .replace("^?", "\x7f").replace("^U", "\x15").encode())
-            steps.append(keys if line.endswith(("^D", "^M")) else keys + ENTER)
+        lines = f.read().splitlines()
+    for number, line in enumerate(lines):
+        if line.startswith("^V"):
+            pasted = [line[2:]] + lines[number + 1:]
+            steps.append(Paste("".join(p + "\r" for p in pasted).encode()))
+            break
+        keys = (line.replace("^D", "\x04").replace("^M", "\r")
+                .replace("^?", "\x7f").replace("^U", "\x15").encode())
+        steps.append(keys if line.endswith(("^D", "^M")) else keys + ENTER)
     return steps
 
 
@@ -107,34 +122,12 @@ class Terminal:
         left = "".join(row[x].data for x in range(self.screen.cursor.x))
         return left.rstrip().endswith(PROMPTS)
 
-    def wait_quiet_prompt(self, quiet, deadline):
-        """Waits until the game shows a prompt and has written nothing more
-        for QUIET seconds; returns False when DEADLINE passes first."""
-        while time.monotonic() < deadline:
-            if not self.pump(quiet):
-                if self.reap() is not None:
-                    return False
-                if self.at_prompt():
-                    return True
-        return False
-
-    def wait_end(self, deadline):
-        """Reads until the game has ended and all it wrote is on the screen;
-        returns False at DEADLINE. Helpers that wine leaves behind may hold
-        the terminal open, so the game's own exit is what counts."""
-        while time.monotonic() < deadline:
-            if self.reap() is not None:
-                while self.pump(0.05):
-                    pass
-                return True
-            self.pump(0.05)
-        return False
-
     def type(self, keys, pace):
         """Types KEYS one key at a time, PACE seconds apart, as a person
-        does: wine's console reads a key that comes with others wrongly."""
-        for key in keys:
-            os.write(self.fd, bytes([key]))
+        does (wine's console reads a key that comes with others wrongly),
+        or all at once when they are a paste."""
+        for key in [keys] if isinstance(keys, Paste) else keys:
+            os.write(self.fd, key if isinstance(keys, Paste) else bytes([key]))
             self.pump(pace)
 
     def lines(self):
@@ -157,14 +150,101 @@ class Terminal:
         os.close(self.fd)
 
 
-def play(argv, steps, slow):
-    """Plays STEPS on a new terminal; returns (the terminal, failures)."""
+class Browser:
+    """The web page in a browser, driven by browser.mjs --remote, with the
+    moves of a Terminal. FAILURES holds what the page itself did wrong (a
+    page error, a request) once it is killed."""
+
+    def __init__(self, node, page, served):
+        argv = [node, os.path.join(HERE, "browser.mjs"), "--remote",
+                "--page", page] + (["--served"] if served else [])
+        self.proc = subprocess.Popen(argv, stdin=subprocess.PIPE,
+                                     stdout=subprocess.PIPE, text=True)
+        self.status, self.writes, self.left = None, None, ""
+        self.final, self.failures = None, []
+        self.hello = self.ask()
+
+    def ask(self, **move):
+        """Sends MOVE (none: only reads) and returns the answer."""
+        if move:
+            self.proc.stdin.write(json.dumps(move) + "\n")
+            self.proc.stdin.flush()
+        line = self.proc.stdout.readline()
+        if not line:
+            raise RuntimeError("browser.mjs --remote ended")
+        return json.loads(line)
+
+    def pump(self, timeout):
+        """Watches the page for TIMEOUT seconds; returns whether it wrote."""
+        deadline = time.monotonic() + timeout
+        while True:
+            state = self.ask(op="state")
+            self.left = state["left"]
+            if state["ended"] and self.status is None:
+                self.status = state["status"]
+            if state["writes"] != self.writes:
+                self.writes = state["writes"]
+                return True
+            if time.monotonic() >= deadline:
+                return False
+            time.sleep(0.02)
+
+    def reap(self):
+        return self.status
+
+    def at_prompt(self):
+        return self.left.rstrip().endswith(PROMPTS)
+
+    def type(self, keys, pace):
+        self.ask(op="paste" if isinstance(keys, Paste) else "type",
+                 text=keys.decode())
+        self.pump(pace)
+
+    def lines(self):
+        if self.final is None:
+            return self.ask(op="lines")["lines"]
+        return self.final
+
+    def kill(self):
+        if self.final is None:
+            self.final = self.lines()
+            self.failures = self.ask(op="finish")["failures"]
+            self.proc.stdin.close()
+            self.proc.wait()
+
+
+def wait_quiet_prompt(term, quiet, deadline):
+    """Waits until the game on TERM shows a prompt and has written nothing
+    more for QUIET seconds; returns False when DEADLINE passes first."""
+    while time.monotonic() < deadline:
+        if not term.pump(quiet):
+            if term.reap() is not None:
+                return False
+            if term.at_prompt():
+                return True
+    return False
+
+
+def wait_end(term, deadline):
+    """Reads until the game on TERM has ended and all it wrote is on the
+    screen; returns False at DEADLINE. Helpers that wine leaves behind may
+    hold the terminal open, so the game's own exit is what counts."""
+    while time.monotonic() < deadline:
+        if term.reap() is not None:
+            while term.pump(0.05):
+                pass
+            return True
+        term.pump(0.05)
+    return False
+
+
+def play(term, steps, slow):
+    """Plays STEPS on the terminal TERM; returns failures."""
     quiet, wait = 0.15 * slow, 5.0 * slow
-    term = Terminal(argv)
     failures = []
     try:
         for number, step in enumerate(steps, 1):
-            if not term.wait_quiet_prompt(quiet, time.monotonic() + wait):
+            if not wait_quiet_prompt(term, quiet, time.monotonic() + wait):
                 if term.status is not None:
                     failures.append(
                         "the game ended (status %d) before step %d %r; the "
@@ -177,7 +257,7 @@ def play(argv, steps, slow):
                                             "\n".join(term.lines())))
                 return term, failures
             term.type(step, 0.01 * slow)
-        if not term.wait_end(time.monotonic() + wait):
+        if not wait_end(term, time.monotonic() + wait):
             failures.append("the game did not end %g s after the last step; "
                             "the screen:\n%s" % (wait,
                                                  "\n".join(term.lines())))
@@ -185,7 +265,7 @@ def play(argv, steps, slow):
             failures.append("exit status %d, expected 0" % term.status)
     finally:
         term.kill()
-    return term, failures
+    return failures
 
 
 def scenario(args):
@@ -194,15 +274,20 @@ def scenario(args):
     with open(args.scenario + ".screen", encoding="utf-8") as f:
         expected = f.read().splitlines()
     slow = vasktest.slowdown(args)
-    term, failures = play(vasktest.command(args.exe, args.emulator), steps,
-                          slow)
+    if args.page:
+        term = Browser(args.node, args.page, args.served)
+        if "skip" in term.hello:
+            return vasktest.skip(term.hello["skip"])
+    else:
+        term = Terminal(vasktest.command(args.exe, args.emulator))
+    failures = play(term, steps, slow)
+    failures += term.failures if args.page else []
     actual = term.lines()
     if not failures and actual != expected:
         failures.append("the screen differs from %s.screen:\n%s" % (
-            os.path.basename(args.scenario), "\n".join(difflib.unified_diff(
-                [line + "|" for line in expected],
-                [line + "|" for line in actual],
-                "expected screen", "actual screen", lineterm=""))))
+            os.path.basename(args.scenario),
+            vasktest.diff_lines([line + "|" for line in expected],
+                                [line + "|" for line in actual], "screen")))
     return vasktest.report(failures, "terminal scenario "
                            + os.path.basename(args.scenario))
 
@@ -238,7 +323,7 @@ def write_calls(args):
         tty_log, pipe_log = os.path.join(tmp, "tty"), os.path.join(tmp, "pipe")
         trace = [strace, "-e", "trace=write", "-e", "signal=none",
                  "-s", "4096", "-o"]
-        _, failures = play(trace + [tty_log, args.exe],
+        failures = play(Terminal(trace + [tty_log, args.exe]),
                            [a.encode() + ENTER for a in answers], 3)
         piped = vasktest.run(trace + [pipe_log, args.exe],
                              "".join(a + "\n" for a in answers).encode())
@@ -247,11 +332,10 @@ def write_calls(args):
                                    "writes on a terminal")
         on_tty, on_pipe = writes(tty_log), writes(pipe_log)
     if on_tty != on_pipe:
-        failures.append("the writes on a terminal are not a pipe's:\n" +
-                        "\n".join(difflib.unified_diff(
-                            [repr(w) for w in on_pipe],
-                            [repr(w) for w in on_tty],
-                            "through a pipe", "on a terminal", lineterm="")))
+        failures.append("the writes on a terminal (+) are not a pipe's (-):"
+                        "\n" + vasktest.diff_lines([repr(w) for w in on_pipe],
+                                                   [repr(w) for w in on_tty],
+                                                   "writes"))
     if vasktest.TEXTS["farewell"] not in on_tty:
         failures.append("the birthday line and the name prompt do not "
                         "leave in one write")
@@ -265,12 +349,20 @@ def write_calls(args):
 
 
 def main():
-    parser = vasktest.arg_parser(__doc__.splitlines()[0])
+    parser = vasktest.arg_parser(__doc__.splitlines()[0], exe_required=False)
     parser.add_argument("--writes", action="store_true",
                         help="compare the write calls with a pipe's")
+    parser.add_argument("--page", help="play the web page PAGE instead")
+    parser.add_argument("--node", help="the node that drives the page")
+    parser.add_argument("--served", action="store_true",
+                        help="open the page from a local web server")
     parser.add_argument("scenario", nargs="?",
                         help="tests/screens/NAME, without an extension")
     args = parser.parse_args()
+    if args.page:
+        return scenario(args)
+    if not args.exe:
+        parser.error("--exe or --page is needed")
     if pyte is None:
         return vasktest.skip("needs the terminal emulator pyte "
                              "(Debian: python3-pyte)")

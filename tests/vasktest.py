@@ -72,13 +72,18 @@ def visible(line):
     return "".join(out)
 
 
+def diff_lines(expected, actual, label):
+    """Returns a unified diff of two lists of text lines."""
+    return "\n".join(difflib.unified_diff(
+        expected, actual, "expected " + label, "actual " + label,
+        lineterm=""))
+
+
 def diff(expected, actual, label):
     """Returns a unified diff of two byte strings, one shown line per line."""
-    exp = [visible(x) for x in expected.splitlines(keepends=True)]
-    act = [visible(x) for x in actual.splitlines(keepends=True)]
-    lines = difflib.unified_diff(
-        exp, act, "expected " + label, "actual " + label, lineterm="")
-    return "\n".join(lines)
+    return diff_lines([visible(x) for x in expected.splitlines(keepends=True)],
+                      [visible(x) for x in actual.splitlines(keepends=True)],
+                      label)
 
 
 def check_run(result, expected):
@@ -138,10 +143,11 @@ def skip(reason):
     return SKIP
 
 
-def arg_parser(description):
+def arg_parser(description, exe_required=True):
     """Returns an argument parser with the options every driver takes."""
     parser = argparse.ArgumentParser(description=description)
-    parser.add_argument("--exe", required=True, help="the game to test")
+    parser.add_argument("--exe", required=exe_required,
+                        help="the game to test")
     parser.add_argument("--emulator", action="append", default=[],
                         help="program that runs the game, such as wine; "
                         "again for each of its arguments")
