@@ -160,8 +160,9 @@ function idleTurns(game, tree, turns) {
   const input = Buffer.from("0\n".repeat(turns) + "2\nSam\n");
   const runs = [
     ["native game", game, []],
-    ["through the page's host, under node", join(root, "web", "run-host.mjs"),
-     ["--piece=65536", join(tree, "vask-rpg.async.wasm")]],
+    ["through the page's host, under node", process.execPath,
+     [join(root, "web", "run-host.mjs"), "--piece=65536",
+      join(tree, "vask-rpg.async.wasm")]],
   ];
   console.log(turns + " turns that change nothing, then a 2 and a name:");
   for (const [label, program, extra] of runs) {

@@ -35,6 +35,7 @@ const { values: args, positionals } = parseArgs({
     page: { type: "string" },
     remote: { type: "boolean" },
     served: { type: "boolean" },
+    view: { type: "string" },
     list: { type: "boolean" },
   },
   allowPositionals: true,
@@ -51,9 +52,13 @@ function fail(lines) {
   process.exit(1);
 }
 
-async function press(page, keys) {
+// Presses KEYS; their text typed as key presses, or INSERTED without key
+// events, as on-screen keyboards and input methods send it.
+async function press(page, keys, inserted = false) {
   for (const key of keys) {
-    if (key.text) {
+    if (key.text && inserted) {
+      for (const ch of key.text) await page.keyboard.sendCharacter(ch);
+    } else if (key.text) {
       await page.keyboard.type(key.text);
     } else if (key.key) {
       await page.keyboard.press(key.key);
@@ -82,6 +87,22 @@ async function screen(page) {
   });
 }
 
+// The text before the cursor on its line (rows a long line wrapped onto
+// joined), the writes so far, and whether the game has ended, with its
+// status.
+function cursorState(page) {
+  return page.evaluate(() => {
+    const b = window.vask.terminal.buffer.active;
+    let y = b.baseY + b.cursorY;
+    let left = b.getLine(y)?.translateToString(false, 0, b.cursorX) ?? "";
+    while (b.getLine(y)?.isWrapped) {
+      y--;
+      left = b.getLine(y).translateToString(false) + left;
+    }
+    return { left, writes: window.vaskWrites, ...window.vask.state() };
+  });
+}
+
 // Waits until the cursor follows a prompt and nothing has been written for
 // QUIET_MS, or until the game has ended; returns which, or null on timeout.
 async function waitPrompt(page) {
@@ -89,16 +110,7 @@ async function waitPrompt(page) {
   let last = null;
   let since = Date.now();
   while (Date.now() < deadline) {
-    const now = await page.evaluate(() => {
-      const t = window.vask.terminal;
-      const b = t.buffer.active;
-      const row = b.getLine(b.baseY + b.cursorY);
-      return {
-        left: row ? row.translateToString(false, 0, b.cursorX) : "",
-        writes: window.vaskWrites,
-        ended: window.vask.state().ended,
-      };
-    });
+    const now = await cursorState(page);
     if (now.ended) return "ended";
     if (now.writes !== last) {
       last = now.writes;
@@ -380,7 +392,9 @@ const OWN = {
     if (!stopped) {
       return;
     }
-    // The ended game takes no more input.
+    // The ended game takes no more input (the keyboard's focus is on Play
+    // again: give it back to the terminal first).
+    await page.click("#terminal");
     await press(page, [{ text: "1" }, { key: "Enter" }]);
     await new Promise((resolve) => setTimeout(resolve, 300));
     sameScreen(await screen(page), stopped, failures, "the stopped game");
@@ -469,6 +483,14 @@ async function open(browser, failures, options = {}) {
   if (options.phone) {
     await page.setViewport(PHONE);
   }
+  if (options.view) {
+    // WIDTHxHEIGHT[@SCALE][,touch]
+    const [, width, height, scale, touch] =
+      /^(\d+)x(\d+)(?:@(\d+))?(,touch)?$/.exec(options.view);
+    await page.setViewport({ width: Number(width), height: Number(height),
+      deviceScaleFactor: Number(scale ?? 1), isMobile: !!touch,
+      hasTouch: !!touch });
+  }
   await page.goto(url);
   await page.evaluate(() => window.vask.terminal.onWriteParsed(() => {
     window.vaskWrites++;
@@ -493,11 +515,13 @@ function keysOf(text) {
 // Serves the terminal runner. Its moves, and the answers:
 //   {"op": "state"}  {"left": text before the cursor on its row,
 //                     "writes": writes so far, "ended", "status"}
-//   {"op": "type", "text": T} or {"op": "paste", "text": T}  {}
+//   {"op": "type", "text": T[, "inserted": true]} or {"op": "paste",
+//    "text": T}       {}
 //   {"op": "lines"}  {"lines": the whole screen, scrollback first}
 //   {"op": "finish"} {"failures": [...]}, and the browser closes.
-// The first line says {"ready": true}, or {"skip": why} where there is no
-// Chromium.
+// The first line says {"ready": true, "cols", "rows"}, or {"skip": why}
+// where there is no Chromium. --view WIDTHxHEIGHT[@SCALE][,touch] opens the
+// page at that size (a touch screen with ",touch").
 async function remote() {
   const reply = (answer) => process.stdout.write(JSON.stringify(answer) +
                                                  "\n");
@@ -508,22 +532,21 @@ async function remote() {
   const failures = [];
   const browser = await launchChromium();
   try {
-    const page = await open(browser, failures, { served: args.served });
-    reply({ ready: true });
+    const page = await open(browser, failures, {
+      served: args.served,
+      view: args.view,
+    });
+    reply(await page.evaluate(() => ({
+      ready: true,
+      cols: window.vask.terminal.cols,
+      rows: window.vask.terminal.rows,
+    })));
     for await (const line of createInterface({ input: process.stdin })) {
       const move = JSON.parse(line);
       if (move.op === "state") {
-        reply(await page.evaluate(() => {
-          const b = window.vask.terminal.buffer.active;
-          const row = b.getLine(b.baseY + b.cursorY);
-          return {
-            left: row ? row.translateToString(false, 0, b.cursorX) : "",
-            writes: window.vaskWrites,
-            ...window.vask.state(),
-          };
-        }));
+        reply(await cursorState(page));
       } else if (move.op === "type") {
-        await press(page, keysOf(move.text));
+        await press(page, keysOf(move.text), move.inserted);
         reply({});
       } else if (move.op === "paste") {
         await page.evaluate((t) => window.vask.terminal.paste(t),

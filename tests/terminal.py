@@ -73,15 +73,16 @@ def keystrokes(path):
 class Terminal:
     """The game on a pseudo-terminal, read into a terminal emulator."""
 
-    def __init__(self, argv):
-        self.screen = pyte.HistoryScreen(COLUMNS, ROWS, history=10000)
+    def __init__(self, argv, columns=COLUMNS, rows=ROWS):
+        self.columns, self.rows = columns, rows
+        self.screen = pyte.HistoryScreen(columns, rows, history=10000)
         self.screen.set_mode(pyte.modes.LNM)
         self.stream = pyte.ByteStream(self.screen)
         self.pid, self.fd = os.forkpty()
         if self.pid == 0:
             try:
                 fcntl.ioctl(0, termios.TIOCSWINSZ,
-                            struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
+                            struct.pack("HHHH", rows, columns, 0, 0))
                 # A UTF-8 terminal, as terminal emulators set it up: erasing
                 # a character erases all its bytes.
                 attrs = termios.tcgetattr(0)
@@ -117,9 +118,13 @@ class Terminal:
         return self.status
 
     def at_prompt(self):
-        """Tells whether the cursor sits right after one of the prompts."""
-        row = self.screen.buffer[self.screen.cursor.y]
-        left = "".join(row[x].data for x in range(self.screen.cursor.x))
+        """Tells whether the cursor sits right after one of the prompts,
+        which may have wrapped onto the rows above."""
+        cursor, buffer = self.screen.cursor, self.screen.buffer
+        above = max(len(p) for p in PROMPTS) // self.columns + 1
+        left = "".join("".join(buffer[y][x].data for x in range(self.columns))
+                       for y in range(max(0, cursor.y - above), cursor.y))
+        left += "".join(buffer[cursor.y][x].data for x in range(cursor.x))
         return left.rstrip().endswith(PROMPTS)
 
     def type(self, keys, pace):
@@ -133,9 +138,9 @@ class Terminal:
     def lines(self):
         """Returns the whole screen, scrollback first, as text lines."""
         def text(row):
-            return "".join(row[x].data for x in range(COLUMNS)).rstrip()
+            return "".join(row[x].data for x in range(self.columns)).rstrip()
         lines = [text(row) for row in self.screen.history.top]
-        lines += [text(self.screen.buffer[y]) for y in range(ROWS)]
+        lines += [text(self.screen.buffer[y]) for y in range(self.rows)]
         while lines and not lines[-1]:
             lines.pop()
         return lines
@@ -155,9 +160,11 @@ class Browser:
     moves of a Terminal. FAILURES holds what the page itself did wrong (a
     page error, a request) once it is killed."""
 
-    def __init__(self, node, page, served):
+    def __init__(self, node, page, served, view=None, inserted=False):
         argv = [node, os.path.join(HERE, "browser.mjs"), "--remote",
-                "--page", page] + (["--served"] if served else [])
+                "--page", page] + (["--served"] if served else []) + (
+                    ["--view", view] if view else [])
+        self.inserted = inserted
         self.proc = subprocess.Popen(argv, stdin=subprocess.PIPE,
                                      stdout=subprocess.PIPE, text=True)
         self.status, self.writes, self.left = None, None, ""
@@ -196,8 +203,10 @@ class Browser:
         return self.left.rstrip().endswith(PROMPTS)
 
     def type(self, keys, pace):
-        self.ask(op="paste" if isinstance(keys, Paste) else "type",
-                 text=keys.decode())
+        if isinstance(keys, Paste):
+            self.ask(op="paste", text=keys.decode())
+        else:
+            self.ask(op="type", text=keys.decode(), inserted=self.inserted)
         self.pump(pace)
 
     def lines(self):
@@ -272,10 +281,11 @@ def scenario(args):
     """Plays the scenario ARGS.scenario and compares its screen."""
     steps = keystrokes(args.scenario + ".keys")
     with open(args.scenario + ".screen", encoding="utf-8") as f:
-        expected = f.read().splitlines()
+        expected = f.read().splitlines()  # unless --view says otherwise
     slow = vasktest.slowdown(args)
     if args.page:
-        term = Browser(args.node, args.page, args.served)
+        term = Browser(args.node, args.page, args.served, args.view,
+                       args.inserted)
         if "skip" in term.hello:
             return vasktest.skip(term.hello["skip"])
     else:
@@ -283,9 +293,22 @@ def scenario(args):
     failures = play(term, steps, slow)
     failures += term.failures if args.page else []
     actual = term.lines()
+    if args.page and args.exe:
+        # At another size than the screens': the reference is the game on
+        # a pseudo-terminal of the page's columns and rows.
+        columns, rows = term.hello["cols"], term.hello["rows"]
+        reference = Terminal([args.exe], columns, rows)
+        failures += play(reference, steps, 1)
+        expected = reference.lines()
+        if args.whole and len(actual) > rows:
+            failures.append("the story (%d lines) does not stay on the "
+                            "screen's %d rows" % (len(actual), rows))
+        what = "the game on a terminal of %dx%d" % (columns, rows)
+    else:
+        what = os.path.basename(args.scenario) + ".screen"
     if not failures and actual != expected:
-        failures.append("the screen differs from %s.screen:\n%s" % (
-            os.path.basename(args.scenario),
+        failures.append("the screen differs from %s:\n%s" % (
+            what,
             vasktest.diff_lines([line + "|" for line in expected],
                                 [line + "|" for line in actual], "screen")))
     return vasktest.report(failures, "terminal scenario "
@@ -356,10 +379,17 @@ def main():
     parser.add_argument("--node", help="the node that drives the page")
     parser.add_argument("--served", action="store_true",
                         help="open the page from a local web server")
+    parser.add_argument("--view", help="the page's window: WIDTHxHEIGHT"
+                        "[@SCALE][,touch]; the screen is then held to --exe "
+                        "on a terminal of the page's size")
+    parser.add_argument("--inserted", action="store_true",
+                        help="insert the page's text without key events")
+    parser.add_argument("--whole", action="store_true",
+                        help="the whole story must stay on the page's screen")
     parser.add_argument("scenario", nargs="?",
                         help="tests/screens/NAME, without an extension")
     args = parser.parse_args()
-    if args.page:
+    if args.page and not args.exe:
         return scenario(args)
     if not args.exe:
         parser.error("--exe or --page is needed")

@@ -26,14 +26,17 @@
   const gameModule = WebAssembly.compile(wasm);
   const again = document.getElementById("again");
   const box = document.getElementById("terminal");
+  const log = document.getElementById("log");
   const terminal = new Terminal({
     cols: 80,
     rows: 24,
+    fontSize: 16,
     convertEol: true,
     scrollback: 100000,
     theme: { background: "#161412", foreground: "#f2efe8" },
   });
   terminal.open(box);
+  terminal.textarea.setAttribute("aria-label", "Your answer to the game");
 
   let game = null;
 
@@ -63,7 +66,38 @@
   // Hands the line typed so far to the game, with END appended.
   function send(end) {
     game.host.input(encoder.encode(game.line + end));
+    speak(game.line + end);
     game.line = "";
+  }
+
+  // What a screen reader hears: the game's text and the lines typed, in a
+  // live region, gathered for a tenth of a second at a time so that a long
+  // paste costs a few elements; a piece longer than a person would listen
+  // to is cut short there (the terminal keeps it whole), and the region
+  // keeps the last LOG_KEEP pieces.
+  const LOG_CHUNK = 10000;
+  const LOG_KEEP = 200;
+  let spoken = "";
+  function speak(text) {
+    if (!spoken) {
+      setTimeout(flushLog, 100);
+    }
+    if (spoken.length <= LOG_CHUNK) {
+      spoken += text.slice(0, LOG_CHUNK + 1);
+    }
+  }
+  function flushLog() {
+    let text = spoken.replace(/[\x00-\x09\x0b-\x1f\x7f]/g, "");
+    spoken = "";
+    if (text.length > LOG_CHUNK) {
+      text = text.slice(0, LOG_CHUNK) + " …";
+    }
+    if (text.trim()) {
+      log.appendChild(document.createElement("div")).textContent = text;
+    }
+    while (log.childElementCount > LOG_KEEP) {
+      log.firstElementChild.remove();
+    }
   }
 
   // Ends the game at once, showing ECHO: nothing of it is written after.
@@ -71,6 +105,7 @@
     game.killed = true;
     game.pending = [];
     terminal.write(echo);
+    speak(echo.slice(echo.lastIndexOf("\n") + 1));
     game.host.kill();
   }
 
@@ -159,19 +194,25 @@
     game.status = status;
     terminal.options.disableStdin = true;
     again.hidden = false;
+    // The keyboard goes on to what comes next: Enter plays again.
+    again.focus();
+    again.scrollIntoView({ block: "nearest" });
   }
 
   function start() {
     // A long write goes in pieces, between which xterm.js lets the page
     // run.
+    const decoder = new TextDecoder();
     const host = createWasiHost((bytes) => {
       for (let at = 0; at < bytes.length; at += SLICE) {
         terminal.write(bytes.subarray(at, at + SLICE));
       }
+      speak(decoder.decode(bytes, { stream: true }));
     });
     game = { host, line: "", pending: [], killed: false, ended: false,
              status: undefined };
     terminal.reset();
+    log.replaceChildren();
     terminal.options.disableStdin = false;
     again.hidden = true;
     terminal.focus();
@@ -197,17 +238,82 @@
   // A tap on the terminal brings up the on-screen keyboard.
   box.addEventListener("click", () => terminal.focus());
 
-  // 80 columns must fit a phone's screen: scale the terminal down to it.
+  // Keys that are the page's, not the game's: Tab moves the focus on, as
+  // everywhere else on a page (Space separates answers just as well);
+  // Ctrl+C (Cmd+C) with text selected, and Ctrl+Shift+C, copy it;
+  // Ctrl+V and Cmd+V paste, as Ctrl+Shift+V and Shift+Insert do.
+  terminal.attachCustomKeyEventHandler((event) => {
+    if (event.type !== "keydown") {
+      return true;
+    }
+    const key = event.key.toLowerCase();
+    const command = event.ctrlKey || event.metaKey;
+    if (key === "tab") {
+      return false;
+    }
+    if (command && key === "c" && (event.shiftKey || terminal.hasSelection())) {
+      copy(terminal.getSelection());
+      event.preventDefault();
+      return false;
+    }
+    return !(command && key === "v");
+  });
+
+  function copy(text) {
+    if (navigator.clipboard && window.isSecureContext) {
+      navigator.clipboard.writeText(text).catch(() => copyByCommand(text));
+    } else {
+      copyByCommand(text);
+    }
+  }
+
+  // Where the Clipboard API is not open to the page (a file in some
+  // browsers), copying from a selected text field still is.
+  function copyByCommand(text) {
+    const field = document.createElement("textarea");
+    field.value = text;
+    field.setAttribute("aria-hidden", "true");
+    field.className = "offscreen";
+    document.body.append(field);
+    field.select();
+    document.execCommand("copy");
+    field.remove();
+    terminal.focus();
+  }
+
+  // The terminal takes the room it has, as a terminal window does: at most
+  // 80 columns, at a font of 14 to 16 px, and the rows that fill the
+  // visible height (the visual viewport, so an on-screen keyboard keeps the
+  // prompt in view) beside the room for Play again.
+  const screen = document.getElementById("screen");
+  const buttonRow = again.parentElement;
+  function cell() {
+    const { width, height } =
+      terminal._core._renderService.dimensions.css.cell;
+    return { width, height };
+  }
   function fit() {
-    box.style.transform = "";
-    const width = box.offsetWidth;
-    const room = document.getElementById("screen").clientWidth;
-    const scale = Math.min(1, room / width);
-    box.style.transform = scale < 1 ? "scale(" + scale + ")" : "";
-    document.getElementById("screen").style.height =
-      box.offsetHeight * scale + "px";
+    const room = screen.clientWidth;
+    terminal.options.fontSize = 16;
+    const at16 = cell().width;
+    const size = Math.max(14, Math.min(16, Math.floor(16 * room /
+                                                      (80 * at16))));
+    if (size !== 16) {
+      terminal.options.fontSize = size;
+    }
+    const { width, height } = cell();
+    const view = window.visualViewport;
+    const tall = (view ? view.height : window.innerHeight) -
+      screen.getBoundingClientRect().top - window.scrollY -
+      buttonRow.offsetHeight - 16;
+    const cols = Math.max(20, Math.min(80, Math.floor(room / width)));
+    const rows = Math.max(5, Math.floor(tall / height));
+    if (cols !== terminal.cols || rows !== terminal.rows) {
+      terminal.resize(cols, rows);
+    }
   }
   window.addEventListener("resize", fit);
+  window.visualViewport?.addEventListener("resize", fit);
   fit();
 
   // For the tests: the terminal and the state of the game on it.

@@ -1,14 +1,19 @@
 #!/usr/bin/env node
 // Plays a short game on the web page in headless Chromium and saves a
-// screenshot of it, for the README:
+// screenshot of it, for the README, as on a desktop or (--phone) on a phone:
 //   node web/screenshot.mjs build/web/packages/vask-rpg-VERSION.html doc/screenshot.png
+//   node web/screenshot.mjs --phone PAGE doc/screenshot-phone.png
 import { pathToFileURL } from "node:url";
 import { launchChromium } from "./chromium.mjs";
 import { PROMPTS } from "../tests/texts.mjs";
 
-const [page, out] = process.argv.slice(2);
+const phone = process.argv.includes("--phone");
+const [page, out] = process.argv.slice(2).filter((a) => a !== "--phone");
 const browser = await launchChromium(undefined, {
-  defaultViewport: { width: 760, height: 520 },
+  defaultViewport: phone
+    ? { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true,
+        hasTouch: true }
+    : { width: 760, height: 720 },
 });
 try {
   const tab = await browser.newPage();
