@@ -14,6 +14,7 @@
 // below). NAME is one of the page's own scenarios, which have no terminal's
 // screen to compare (OWN below); --list prints their names.
 import { appendFileSync, readFileSync } from "node:fs";
+import { createRequire } from "node:module";
 import { createInterface } from "node:readline";
 import { createServer } from "node:http";
 import { basename, join } from "node:path";
@@ -281,8 +282,145 @@ async function nameBack(page, name, way, failures, parts = 1, end = "enter") {
   return stall;
 }
 
+// Double-clicks the word WORD on the last row that shows it; returns
+// whether one did.
+async function doubleClickWord(page, word) {
+  const at = await page.evaluate((word) => {
+    const t = window.vask.terminal;
+    const b = t.buffer.active;
+    for (let y = b.baseY + t.rows - 1; y >= b.viewportY; y--) {
+      const x = b.getLine(y).translateToString(true).lastIndexOf(word);
+      if (x >= 0) {
+        const cell = t._core._renderService.dimensions.css.cell;
+        const box = document.querySelector(".xterm-screen")
+          .getBoundingClientRect();
+        return { x: box.left + (x + 1.5) * cell.width,
+                 y: box.top + (y - b.viewportY + 0.5) * cell.height };
+      }
+    }
+    return null;
+  }, word);
+  if (at) await page.mouse.click(at.x, at.y, { clickCount: 2 });
+  return at !== null;
+}
+
+// Runs axe-core on the page; puts each rule it finds broken in FAILURES.
+async function axeClean(page, failures, when) {
+  const axe = readFileSync(createRequire(import.meta.url)
+    .resolve("axe-core/axe.min.js"), "utf8");
+  await page.evaluate(axe);
+  const violations = await page.evaluate(async () =>
+    (await window.axe.run()).violations.map((v) => v.id + ": " + v.help +
+      " (" + v.nodes.map((n) => n.target.join(" ")).join(", ") + ")"));
+  for (const v of violations) failures.push("axe, " + when + ": " + v);
+}
+
+// Finds a node of the accessibility tree under NODE whose name holds TEXT.
+function heard(node, text) {
+  return !!node && ((node.name ?? "").includes(text) ||
+                    (node.children ?? []).some((c) => heard(c, text)));
+}
+
 // The page's own scenarios, beyond the shared screens.
 const OWN = {
+  async copy(page, failures) {
+    // Served, with the clipboard open to the page (by main).
+    await play(page, [[{ text: "1" }, { key: "Enter" }]], failures);
+    await waitPrompt(page);
+    if (!(await doubleClickWord(page, "kick"))) {
+      failures.push("no \"kick\" on the screen to select");
+      return;
+    }
+    await press(page, [{ ctrl: "KeyC" }]);
+    const copied = await page.evaluate(() => navigator.clipboard.readText());
+    if (copied !== "kick") {
+      failures.push("Ctrl+C on a selected \"kick\" copied " +
+                    JSON.stringify(copied));
+    }
+    if ((await cursorState(page)).ended) {
+      failures.push("Ctrl+C with a selection ended the game");
+      return;
+    }
+    await play(page, [[{ text: "1" }, { key: "Enter" }],
+                      [{ text: "1" }, { key: "Enter" }],
+                      [{ text: "Sam" }, { key: "Enter" }]], failures);
+    await gameOver(page, failures);
+  },
+  async "paste-keys"(page, failures) {
+    // Ctrl+V, then in a fresh game Ctrl+Shift+V: "1 1 1" is three kicks.
+    for (const shift of [false, true]) {
+      await page.evaluate(() => navigator.clipboard.writeText("1 1 1"));
+      await waitPrompt(page);
+      await page.keyboard.down("Control");
+      if (shift) await page.keyboard.down("Shift");
+      await page.keyboard.press("KeyV");
+      if (shift) await page.keyboard.up("Shift");
+      await page.keyboard.up("Control");
+      await press(page, [{ key: "Enter" }]);
+      await play(page, [[{ text: "Sam" }, { key: "Enter" }]], failures);
+      await gameOver(page, failures);
+      const lines = await screen(page);
+      if (!lines.includes(GOOD)) {
+        failures.push((shift ? "Ctrl+Shift+V" : "Ctrl+V") + " of 1 1 1 " +
+                      "did not win:\n" + lines.join("\n"));
+        return;
+      }
+      await page.click("#again");
+    }
+  },
+  async "keyboard-only"(page, failures) {
+    // Tab leaves the terminal mid-fight, echoing nothing; a click brings
+    // the focus back. At the end the focus is on Play again: Enter.
+    await waitPrompt(page);
+    const before = await screen(page);
+    await page.keyboard.press("Tab");
+    const away = await page.evaluate(() => !document.activeElement
+      .classList.contains("xterm-helper-textarea"));
+    if (!away) failures.push("Tab does not leave the terminal");
+    await page.keyboard.down("Shift");
+    await page.keyboard.press("Tab");
+    await page.keyboard.up("Shift");
+    await page.click("#terminal");
+    sameScreen(await screen(page), before, failures, "the game before Tab");
+    await play(page, [[{ text: "1 1 1" }, { key: "Enter" }],
+                      [{ text: "Sam" }, { key: "Enter" }]], failures);
+    await gameOver(page, failures);
+    const focused = await page.evaluate(() => document.activeElement.id);
+    if (focused !== "again") {
+      failures.push("the focus is on " + JSON.stringify(focused) +
+                    " once the game has ended, not on Play again");
+      return;
+    }
+    await page.keyboard.press("Enter");
+    await waitPrompt(page);
+    const fresh = await screen(page);
+    if (fresh.length !== TEXTS.intro.split("\n").length + 2) {
+      failures.push("Enter on Play again is not a fresh game:\n" +
+                    fresh.join("\n"));
+    }
+  },
+  async "screen-reader"(page, failures) {
+    // What the game writes is in the live region, and so in the
+    // accessibility tree; axe-core finds nothing wrong, before and after.
+    await axeClean(page, failures, "at the first prompt");
+    await play(page, [[{ text: "1" }, { key: "Enter" }]], failures);
+    await waitPrompt(page);
+    const kick = TEXTS.kick.split("\n")[0];
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    const log = await page.$eval("[role=log]", (e) => e.textContent);
+    if (!log.includes(kick) || !log.includes("1\n")) {
+      failures.push("the live region lacks the kick or the typed 1: " +
+                    JSON.stringify(log.slice(-300)));
+    }
+    const tree = await page.accessibility.snapshot({ interestingOnly: false });
+    if (!heard(tree, kick)) {
+      failures.push("\"" + kick + "\" is not in the accessibility tree");
+    }
+    await play(page, [[{ text: "1 1" }, { key: "Enter" }],
+                      [{ text: "Sam" }, { key: "Enter" }]], failures);
+    await gameOver(page, failures);
+    await axeClean(page, failures, "at the end");
+  },
   async "typed-ahead"(page, failures) {
     // All typed at once, as the page opens: each line waits for its read.
     await page.evaluate(() => window.vask.terminal.input("1\r1\r1\rSam\r"));
@@ -459,6 +597,13 @@ async function open(browser, failures, options = {}) {
   const page = await browser.newPage();
   const url = options.served ? await serve(args.page)
     : pathToFileURL(args.page).href;
+  if (options.clipboard) {
+    await browser.defaultBrowserContext().overridePermissions(
+      new URL(url).origin, ["clipboard-read", "clipboard-write",
+        "clipboard-sanitized-write"]);
+  }
+  // axe-core is put in by the test, which the page's CSP would refuse.
+  await page.setBypassCSP(!!options.axe);
   page.on("pageerror", (e) => failures.push("page error: " + e.message));
   page.on("console", (m) => {
     if (m.type() === "error") failures.push("console error: " + m.text());
@@ -519,7 +664,9 @@ function keysOf(text) {
 //    "text": T}       {}
 //   {"op": "lines"}  {"lines": the whole screen, scrollback first}
 //   {"op": "finish"} {"failures": [...]}, and the browser closes.
-// The first line says {"ready": true, "cols", "rows"}, or {"skip": why}
+// The first line says {"ready": true, "cols", "rows", "font": its size,
+// "drawn": a row's height on screen, "right": the terminal's right edge,
+// "width": the window's}, or {"skip": why}
 // where there is no Chromium. --view WIDTHxHEIGHT[@SCALE][,touch] opens the
 // page at that size (a touch screen with ",touch").
 async function remote() {
@@ -536,11 +683,20 @@ async function remote() {
       served: args.served,
       view: args.view,
     });
-    reply(await page.evaluate(() => ({
-      ready: true,
-      cols: window.vask.terminal.cols,
-      rows: window.vask.terminal.rows,
-    })));
+    reply(await page.evaluate(() => {
+      const row = document.querySelector(".xterm-rows > div")
+        .getBoundingClientRect();
+      return {
+        ready: true,
+        cols: window.vask.terminal.cols,
+        rows: window.vask.terminal.rows,
+        font: window.vask.terminal.options.fontSize,
+        drawn: row.height,
+        right: document.getElementById("terminal").getBoundingClientRect()
+          .right,
+        width: window.innerWidth,
+      };
+    }));
     for await (const line of createInterface({ input: process.stdin })) {
       const move = JSON.parse(line);
       if (move.op === "state") {
@@ -583,9 +739,13 @@ async function main() {
   if (!findChromium()) skip("needs Chromium (Debian: chromium)");
   const browser = await launchChromium();
   try {
+    const served = ["copy", "paste-keys"].includes(scenario);
     const page = await open(browser, failures, {
       phone: scenario === "phone",
       slowLoad: scenario === "ctrl-c-while-loading",
+      served,
+      clipboard: served,
+      axe: scenario === "screen-reader",
     });
     await own(page, failures);
   } finally {

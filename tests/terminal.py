@@ -297,6 +297,11 @@ def scenario(args):
         # At another size than the screens': the reference is the game on
         # a pseudo-terminal of the page's columns and rows.
         columns, rows = term.hello["cols"], term.hello["rows"]
+        hello = term.hello
+        if (hello["font"] < 14 or hello["drawn"] < hello["font"]
+                or hello["right"] > hello["width"]):
+            failures.append("the terminal is not drawn at 14 px or more "
+                            "within the window: %r" % hello)
         reference = Terminal([args.exe], columns, rows)
         failures += play(reference, steps, 1)
         expected = reference.lines()

@@ -18,11 +18,16 @@ const browser = await launchChromium(undefined, {
 try {
   const tab = await browser.newPage();
   await tab.goto(pathToFileURL(page).href);
+  // The prompt before the cursor, on rows a narrow screen wrapped it onto.
   const prompt = (text) => tab.waitForFunction((t) => {
     const b = window.vask.terminal.buffer.active;
-    return b.getLine(b.baseY + b.cursorY).translateToString(true).trimEnd()
-      .endsWith(t);
-  }, {}, text);
+    let y = b.baseY + b.cursorY;
+    let left = b.getLine(y).translateToString(false, 0, b.cursorX);
+    while (b.getLine(y).isWrapped) {
+      left = b.getLine(--y).translateToString(false) + left;
+    }
+    return left.trimEnd().endsWith(t);
+  }, { polling: 50 }, text);
   for (const answer of ["1", "kick", "1", "1", "Vask"]) {
     await prompt(PROMPTS[answer === "Vask" ? 1 : 0].trimEnd());
     await tab.keyboard.type(answer);
