@@ -20,7 +20,7 @@ import { dirname, join } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import { parseArgs } from "node:util";
 import { createRequire } from "node:module";
-import { launchChromium } from "../web/chromium.mjs";
+import { launchChromium } from "../web/browsers.mjs";
 import { PROMPTS, TEXTS } from "../tests/texts.mjs";
 
 const { createWasiHost } = createRequire(import.meta.url)(

@@ -20,7 +20,7 @@ import { createServer } from "node:http";
 import { basename, join } from "node:path";
 import { pathToFileURL } from "node:url";
 import { parseArgs } from "node:util";
-import { findChromium, launchChromium } from "../web/chromium.mjs";
+import { NEEDS, findBrowser, launchBrowser } from "../web/browsers.mjs";
 import { PROMPTS, TEXTS } from "./texts.mjs";
 
 const WAITING = PROMPTS.map((p) => p.trimEnd());
@@ -37,6 +37,7 @@ const { values: args, positionals } = parseArgs({
     remote: { type: "boolean" },
     served: { type: "boolean" },
     view: { type: "string" },
+    engine: { type: "string", default: "chromium" },
     list: { type: "boolean" },
   },
   allowPositionals: true,
@@ -603,13 +604,16 @@ async function open(browser, failures, options = {}) {
         "clipboard-sanitized-write"]);
   }
   // axe-core is put in by the test, which the page's CSP would refuse.
-  await page.setBypassCSP(!!options.axe);
+  if (options.axe) await page.setBypassCSP(true);
   page.on("pageerror", (e) => failures.push("page error: " + e.message));
   page.on("console", (m) => {
     if (m.type() === "error") failures.push("console error: " + m.text());
   });
   page.on("request", (r) => {
-    if (r.url() !== url) failures.push("a request: " + r.url());
+    // The icon, inlined, is no request to anywhere.
+    if (r.url() !== url && !r.url().startsWith("data:")) {
+      failures.push("a request: " + r.url());
+    }
   });
   if (options.slowLoad) {
     await page.evaluateOnNewDocument((ms) => {
@@ -663,6 +667,7 @@ function keysOf(text) {
 //   {"op": "type", "text": T[, "inserted": true]} or {"op": "paste",
 //    "text": T}       {}
 //   {"op": "lines"}  {"lines": the whole screen, scrollback first}
+//   {"op": "again"}  {}, once Enter has been pressed for Play again
 //   {"op": "finish"} {"failures": [...]}, and the browser closes.
 // The first line says {"ready": true, "cols", "rows", "font": its size,
 // "drawn": a row's height on screen, "right": the terminal's right edge,
@@ -672,17 +677,19 @@ function keysOf(text) {
 async function remote() {
   const reply = (answer) => process.stdout.write(JSON.stringify(answer) +
                                                  "\n");
-  if (!findChromium()) {
-    reply({ skip: "needs Chromium (Debian: chromium)" });
+  if (!findBrowser(args.engine)) {
+    reply({ skip: NEEDS[args.engine] });
     return;
   }
   const failures = [];
-  const browser = await launchChromium();
+  const browser = await launchBrowser(args.engine);
   try {
     const page = await open(browser, failures, {
       served: args.served,
       view: args.view,
     });
+    // As a person would, where the engine gives the page no focus of its own.
+    if (args.engine === "firefox") await page.click("#terminal");
     reply(await page.evaluate(() => {
       const row = document.querySelector(".xterm-rows > div")
         .getBoundingClientRect();
@@ -708,11 +715,16 @@ async function remote() {
         await page.evaluate((t) => window.vask.terminal.paste(t),
                             move.text.replaceAll("\r", "\n"));
         reply({});
+      } else if (move.op === "again") {
+        // Play again has the focus once the game has ended: Enter.
+        await page.keyboard.press("Enter");
+        reply({});
       } else if (move.op === "lines") {
         reply({ lines: await screen(page) });
       } else if (move.op === "finish") {
         const { ended } = await page.evaluate(() => window.vask.state());
-        if (ended && !(await page.$eval("#again", (b) => !b.hidden))) {
+        if (ended && (await page.evaluate(() =>
+          document.getElementById("again").hidden))) {
           failures.push("no Play again button once the game has ended");
         }
         reply({ failures });
@@ -736,8 +748,8 @@ async function main() {
   const own = OWN[scenario];
   if (!own) fail(["no such scenario of the page's own"]);
   const failures = [];
-  if (!findChromium()) skip("needs Chromium (Debian: chromium)");
-  const browser = await launchChromium();
+  if (!findBrowser("chromium")) skip(NEEDS.chromium);
+  const browser = await launchBrowser("chromium");
   try {
     const served = ["copy", "paste-keys"].includes(scenario);
     const page = await open(browser, failures, {

@@ -160,11 +160,13 @@ class Browser:
     moves of a Terminal. FAILURES holds what the page itself did wrong (a
     page error, a request) once it is killed."""
 
-    def __init__(self, node, page, served, view=None, inserted=False):
+    def __init__(self, node, page, served, view=None, inserted=False,
+                 engine="chromium", again=False):
         argv = [node, os.path.join(HERE, "browser.mjs"), "--remote",
-                "--page", page] + (["--served"] if served else []) + (
+                "--page", page, "--engine", engine] + (
+                    ["--served"] if served else []) + (
                     ["--view", view] if view else [])
-        self.inserted = inserted
+        self.inserted, self.again, self.fresh = inserted, again, None
         self.proc = subprocess.Popen(argv, stdin=subprocess.PIPE,
                                      stdout=subprocess.PIPE, text=True)
         self.status, self.writes, self.left = None, None, ""
@@ -217,6 +219,12 @@ class Browser:
     def kill(self):
         if self.final is None:
             self.final = self.lines()
+            if self.again and self.status is not None:
+                # Play again, from the keyboard: a fresh game's first prompt.
+                self.ask(op="again")
+                self.status = None
+                if wait_quiet_prompt(self, 0.15, time.monotonic() + 10):
+                    self.fresh = self.ask(op="lines")["lines"]
             self.failures = self.ask(op="finish")["failures"]
             self.proc.stdin.close()
             self.proc.wait()
@@ -285,7 +293,7 @@ def scenario(args):
     slow = vasktest.slowdown(args)
     if args.page:
         term = Browser(args.node, args.page, args.served, args.view,
-                       args.inserted)
+                       args.inserted, args.engine, args.again)
         if "skip" in term.hello:
             return vasktest.skip(term.hello["skip"])
     else:
@@ -311,6 +319,11 @@ def scenario(args):
         what = "the game on a terminal of %dx%d" % (columns, rows)
     else:
         what = os.path.basename(args.scenario) + ".screen"
+    if args.again:
+        first = (vasktest.TEXTS["intro"] + vasktest.turn(5)).decode()
+        if term.fresh != [line.rstrip() for line in first.splitlines()]:
+            failures.append("Play again (Enter) is not a fresh game: %r"
+                            % term.fresh)
     if not failures and actual != expected:
         failures.append("the screen differs from %s:\n%s" % (
             what,
@@ -389,6 +402,10 @@ def main():
                         "on a terminal of the page's size")
     parser.add_argument("--inserted", action="store_true",
                         help="insert the page's text without key events")
+    parser.add_argument("--engine", default="chromium",
+                        help="the page's browser: chromium, firefox, webkit")
+    parser.add_argument("--again", action="store_true",
+                        help="then Play again, from the keyboard")
     parser.add_argument("--whole", action="store_true",
                         help="the whole story must stay on the page's screen")
     parser.add_argument("scenario", nargs="?",

@@ -4,7 +4,7 @@
 //   node web/screenshot.mjs build/web/packages/vask-rpg-VERSION.html doc/screenshot.png
 //   node web/screenshot.mjs --phone PAGE doc/screenshot-phone.png
 import { pathToFileURL } from "node:url";
-import { launchChromium } from "./chromium.mjs";
+import { launchChromium } from "./browsers.mjs";
 import { PROMPTS } from "../tests/texts.mjs";
 
 const phone = process.argv.includes("--phone");

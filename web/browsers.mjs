@@ -1,0 +1,204 @@
+// Finds and starts the browser engines the page's tests, its benchmark and
+// its screenshot use: Chromium and Firefox through puppeteer-core (CDP and
+// WebDriver BiDi), WebKit (WebKitGTK's MiniBrowser, the engine of every
+// browser on an iPhone) through its WebDriver under a virtual X display.
+// Their background traffic is off, since the machine may have no network;
+// root needs Chromium's --no-sandbox, which turns the sandbox off, so only
+// root gets it.
+import { spawn } from "node:child_process";
+import { accessSync, constants } from "node:fs";
+import { createServer } from "node:net";
+import { delimiter, join } from "node:path";
+import puppeteer from "puppeteer-core";
+
+const PROGRAMS = {
+  chromium: ["CHROMIUM", ["chromium", "chromium-browser", "google-chrome"]],
+  firefox: ["FIREFOX", ["firefox-esr", "firefox"]],
+  webkit: ["WEBKIT_WEBDRIVER", ["WebKitWebDriver"]],
+};
+const MINIBROWSER = ["/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser",
+  "/usr/libexec/webkit2gtk-4.1/MiniBrowser"];
+export const NEEDS = {
+  chromium: "needs Chromium (Debian: chromium)",
+  firefox: "needs Firefox (Debian: firefox-esr)",
+  webkit: "needs WebKitGTK's WebDriver and Xvfb (Debian: webkit2gtk-driver " +
+    "xvfb)",
+};
+
+function onPath(name) {
+  for (const dir of (process.env.PATH || "").split(delimiter)) {
+    try {
+      accessSync(join(dir, name), constants.X_OK);
+      return join(dir, name);
+    } catch {
+      // not here
+    }
+  }
+  return null;
+}
+
+function executable(path) {
+  try {
+    accessSync(path, constants.X_OK);
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+// Returns ENGINE's program ($CHROMIUM, $FIREFOX or $WEBKIT_WEBDRIVER, else
+// the first of its names on the PATH), or null where it cannot run here.
+export function findBrowser(engine = "chromium") {
+  const [variable, names] = PROGRAMS[engine];
+  const found = process.env[variable] ||
+    names.map(onPath).find((path) => path) || null;
+  if (engine === "webkit" &&
+      (!onPath("Xvfb") || !MINIBROWSER.some(executable))) {
+    return null;
+  }
+  return found;
+}
+
+// Kept for the scripts that only know Chromium.
+export const findChromium = () => findBrowser("chromium");
+
+// Starts ENGINE headless; returns an object with newPage() and close(), the
+// page having the part of puppeteer's Page that the tests use.
+export function launchBrowser(engine = "chromium", options = {}) {
+  const executablePath = options.executablePath ?? findBrowser(engine);
+  if (engine === "webkit") {
+    return launchWebKit(executablePath);
+  }
+  if (engine === "firefox") {
+    return puppeteer.launch({ browser: "firefox", protocol: "webDriverBiDi",
+      executablePath, headless: true, ...options });
+  }
+  return puppeteer.launch({
+    executablePath,
+    headless: true,
+    args: ["--disable-gpu", "--disable-quic", "--no-first-run",
+      "--disable-background-networking", "--disable-component-update",
+      "--disable-sync"].concat(process.getuid?.() === 0 ? ["--no-sandbox"]
+      : []),
+    ...options,
+  });
+}
+
+export function launchChromium(executablePath = findChromium(),
+                               options = {}) {
+  return launchBrowser("chromium", { ...options, executablePath });
+}
+
+function freePort() {
+  return new Promise((resolve) => {
+    const server = createServer();
+    server.listen(0, "127.0.0.1", () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// The WebDriver keys for puppeteer's key names.
+const WEBDRIVER_KEYS = { Enter: "\uE007", Backspace: "\uE003", Tab: "\uE004",
+  Control: "\uE009", Shift: "\uE008" };
+const keyOf = (name) => WEBDRIVER_KEYS[name] ??
+  (name.startsWith("Key") ? name.slice(3).toLowerCase() : name);
+
+// WebKit through WebKitWebDriver, in an Xvfb display of its own.
+async function launchWebKit(driverPath) {
+  const display = ":" + (100 + Math.floor(Math.random() * 800));
+  const xvfb = spawn("Xvfb", [display, "-screen", "0", "1280x1024x24",
+    "-nolisten", "tcp"], { stdio: "ignore" });
+  const port = await freePort();
+  const driver = spawn(driverPath, ["--port=" + port],
+                       { stdio: "ignore", env: { ...process.env,
+                         DISPLAY: display } });
+  const base = "http://127.0.0.1:" + port;
+  async function call(method, path, body) {
+    const response = await fetch(base + path, { method,
+      headers: { "Content-Type": "application/json" },
+      body: body === undefined ? undefined : JSON.stringify(body) });
+    const { value } = await response.json();
+    if (value && value.error) {
+      throw new Error("WebDriver " + path + ": " + value.message);
+    }
+    return value;
+  }
+  let session = null;
+  for (let tries = 0; !session; tries++) {
+    try {
+      session = await call("POST", "/session", { capabilities: {
+        alwaysMatch: { "webkitgtk:browserOptions": {
+          binary: MINIBROWSER.find(executable), args: ["--automation"] } } } });
+    } catch (error) {
+      if (tries > 50) throw error;
+      await pause(100);
+    }
+  }
+  const at = "/session/" + session.sessionId;
+  const handlers = { pageerror: [], console: [], request: [] };
+  const onLoad = [];
+  const seen = new Set();
+
+  async function evaluate(fn, ...args) {
+    const value = await call("POST", at + "/execute/async", {
+      script: "const done = arguments[arguments.length - 1];" +
+        "Promise.resolve((" + fn.toString() + ")(...Array.from(arguments)" +
+        ".slice(0, -1))).then((v) => done({ v, e: window.vaskErrors || [], " +
+        "r: performance.getEntriesByType('resource').map((x) => x.name) }), " +
+        "(e) => done({ x: String(e) }));",
+      args });
+    if (value.x) throw new Error(value.x);
+    for (const message of value.e.splice(0)) {
+      if (seen.has("e" + message)) continue;
+      seen.add("e" + message);
+      handlers.pageerror.forEach((h) => h(new Error(message)));
+    }
+    for (const url of value.r) {
+      if (seen.has("r" + url)) continue;
+      seen.add("r" + url);
+      handlers.request.forEach((h) => h({ url: () => url }));
+    }
+    return value.v;
+  }
+  const actions = (list) => call("POST", at + "/actions",
+    { actions: [{ type: "key", id: "keyboard", actions: list }] });
+  const page = {
+    on: (event, handler) => handlers[event]?.push(handler),
+    // Run once the page has loaded, the nearest WebDriver comes to it.
+    evaluateOnNewDocument: async (fn, ...args) => onLoad.push([fn, args]),
+    setViewport: ({ width, height }) => call("POST", at + "/window/rect",
+                                             { width, height }),
+    goto: async (url) => {
+      await call("POST", at + "/url", { url });
+      await evaluate(() => {
+        window.vaskErrors = [];
+        window.addEventListener("error", (e) => window.vaskErrors.push(
+          e.message));
+      });
+      for (const [fn, args] of onLoad) await evaluate(fn, ...args);
+    },
+    evaluate,
+    click: (selector) => evaluate((selector) =>
+      document.querySelector(selector).click(), selector),
+    keyboard: {
+      type: (text) => actions([...text].flatMap((ch) => [
+        { type: "keyDown", value: ch }, { type: "keyUp", value: ch }])),
+      press: (name) => actions([{ type: "keyDown", value: keyOf(name) },
+        { type: "keyUp", value: keyOf(name) }]),
+      down: (name) => actions([{ type: "keyDown", value: keyOf(name) }]),
+      up: (name) => actions([{ type: "keyUp", value: keyOf(name) }]),
+    },
+  };
+  return {
+    newPage: async () => page,
+    close: async () => {
+      await call("DELETE", at).catch(() => {});
+      driver.kill();
+      xvfb.kill();
+    },
+  };
+}
