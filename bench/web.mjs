@@ -36,6 +36,10 @@ const { values: args } = parseArgs({
   },
 });
 const verdicts = [];
+// The windows the page is opened in: a desktop's, and a phone's.
+const SIZES = [["desktop 1280x800", { width: 1280, height: 800 }],
+  ["phone 390x844", { width: 390, height: 844, deviceScaleFactor: 3,
+    isMobile: true, hasTouch: true }]];
 
 function figure(label, value, ok, limit) {
   verdicts.push(ok);
@@ -84,22 +88,27 @@ function yardstickPage(opening) {
   return path;
 }
 
-// Returns the median time, in ms, from opening PATH to the first prompt
-// drawn on screen.
-async function timeToPrompt(browser, path, opens) {
-  const times = [];
+// Returns the median time, in ms, from opening each of PATHS to the first
+// prompt drawn on screen in a window VIEW. The pages are opened in turn,
+// OPENS rounds, so that the machine's ups and downs fall on all alike.
+async function timeToPrompt(browser, paths, opens, view) {
+  const times = paths.map(() => []);
   for (let n = 0; n < opens; n++) {
-    const page = await browser.newPage();
-    const start = Date.now();
-    await page.goto(pathToFileURL(path).href, { waitUntil: "domcontentloaded" });
-    await page.waitForFunction((prompt) => {
-      const rows = document.querySelector(".xterm-rows");
-      return rows && rows.textContent.includes(prompt);
-    }, { polling: "raf" }, PROMPTS[0].trimEnd());
-    times.push(Date.now() - start);
-    await page.close();
+    for (const [at, path] of paths.entries()) {
+      const page = await browser.newPage();
+      if (view) await page.setViewport(view);
+      const start = Date.now();
+      await page.goto(pathToFileURL(path).href,
+                      { waitUntil: "domcontentloaded" });
+      await page.waitForFunction((prompt) => {
+        const rows = document.querySelector(".xterm-rows");
+        return rows && rows.textContent.includes(prompt);
+      }, { polling: "raf" }, PROMPTS[0].trimEnd());
+      times[at].push(Date.now() - start);
+      await page.close();
+    }
   }
-  return median(times);
+  return times.map(median);
 }
 
 // Builds the native game as a plain release build; returns its path.
@@ -267,16 +276,21 @@ async function main() {
   try {
     const opens = Number(args.opens);
     const yard = yardstickPage(opening);
-    await timeToPrompt(browser, yard, 3); // warm up
-    console.log("\nOpening the page to the first prompt on screen, median of " +
-                opens + ":");
-    const stick = await timeToPrompt(browser, yard, opens);
-    line("xterm.js writing the opening text", stick + " ms");
-    for (const [level, tree] of Object.entries(trees)) {
-      const game = await timeToPrompt(browser, pageOf(tree), opens);
-      line("the game's page, " + level, game + " ms");
-      figure("game / xterm.js alone, " + level, (game / stick).toFixed(2),
-             game <= 1.5 * stick, "at most 1.5");
+    const levels = Object.keys(trees);
+    const pages = [yard].concat(levels.map((level) => pageOf(trees[level])));
+    await timeToPrompt(browser, pages, 3); // warm up
+    for (const [size, view] of SIZES) {
+      console.log("\nOpening the page to the first prompt on screen, " + size +
+                  ", median of " + opens + ":");
+      const [stick, ...games] = await timeToPrompt(browser, pages, opens,
+                                                   view);
+      line("xterm.js writing the opening text", stick + " ms");
+      for (const [at, level] of levels.entries()) {
+        line("the game's page, " + level, games[at] + " ms");
+        figure("game / xterm.js alone, " + level,
+               (games[at] / stick).toFixed(2), games[at] <= 1.5 * stick,
+               "at most 1.5");
+      }
     }
     console.log("\nA 5 MB name pasted at its prompt, in the -Oz page:");
     await pasteStall(browser, pageOf(chosen));

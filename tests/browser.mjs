@@ -502,6 +502,33 @@ const OWN = {
     // Ctrl-\ quits the same way, rather than reaching the game.
     await quitAtPrompt(page, "Backslash", "^\\", failures);
   },
+  async "turn-the-phone"(page, failures) {
+    // Opened upright (by main); turned mid-fight, the terminal takes the
+    // new width and keeps every line of the story.
+    await play(page, [[{ text: "1" }, { key: "Enter" }]], failures);
+    await waitPrompt(page);
+    const upright = await page.evaluate(() => window.vask.terminal.cols);
+    await page.setViewport({ ...PHONE, width: PHONE.height,
+                             height: PHONE.width });
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    const turned = await page.evaluate(() => window.vask.terminal.cols);
+    if (!(turned > upright)) {
+      failures.push("turned, the terminal keeps " + turned + " columns");
+    }
+    // Rows joined, so that a line still cut where the narrow screen cut it
+    // (xterm.js leaves the cursor's line so) reads whole.
+    const text = (await screen(page)).join("");
+    const story = TEXTS.intro + TEXTS.turn.replace("{hp}", "5") + "1\n" +
+      TEXTS.kick + TEXTS.turn.replace("{hp}", "3");
+    for (const line of story.split("\n").filter((l) => l.trim())) {
+      if (!text.includes(line.trimEnd())) {
+        failures.push("turned, the screen lost " + JSON.stringify(line));
+      }
+    }
+    await press(page, [{ text: "2" }, { key: "Enter" }]);
+    await play(page, [[{ text: "Sam" }, { key: "Enter" }]], failures);
+    await gameOver(page, failures);
+  },
   async phone(page, failures) {
     // Opened (by main) at a phone's width, with touch.
     await waitPrompt(page);
@@ -753,7 +780,7 @@ async function main() {
   try {
     const served = ["copy", "paste-keys"].includes(scenario);
     const page = await open(browser, failures, {
-      phone: scenario === "phone",
+      phone: ["phone", "turn-the-phone"].includes(scenario),
       slowLoad: scenario === "ctrl-c-while-loading",
       served,
       clipboard: served,
