@@ -18,7 +18,7 @@ import { createRequire } from "node:module";
 import { createInterface } from "node:readline";
 import { createServer } from "node:http";
 import { basename, join } from "node:path";
-import { pathToFileURL } from "node:url";
+import { fileURLToPath, pathToFileURL } from "node:url";
 import { parseArgs } from "node:util";
 import { NEEDS, findBrowser, launchBrowser } from "../web/browsers.mjs";
 import { PROMPTS, TEXTS } from "./texts.mjs";
@@ -44,7 +44,7 @@ const { values: args, positionals } = parseArgs({
 });
 const scenario = positionals[0];
 
-const CASES = new URL("./cases/", import.meta.url).pathname;
+const CASES = fileURLToPath(new URL("./cases/", import.meta.url));
 
 function fail(lines) {
   console.log("FAIL: browser scenario " + scenario);
