@@ -74,18 +74,35 @@ function pageOf(tree) {
 }
 
 // A page that only opens xterm.js and writes the game's opening text.
-function yardstickPage(opening) {
+// The yardstick: xterm.js alone, in a page with the game page's viewport,
+// opened at the game page's size in that window (SIZE: cols, rows and
+// fontSize), writing OPENING. NAME tells the windows apart.
+function yardstickPage(opening, size, name) {
   const xterm = join(root, "node_modules", "@xterm", "xterm");
-  const page = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>" +
+  const page = "<!DOCTYPE html><html><head><meta charset=\"utf-8\">" +
+    "<meta name=\"viewport\" content=\"width=device-width, " +
+    "initial-scale=1\"><style>" +
     readFileSync(join(xterm, "css", "xterm.css"), "utf8") + "</style></head>" +
     "<body><div id=\"terminal\"></div><script>" +
     readFileSync(join(xterm, "lib", "xterm.js"), "utf8") + "</script><script>" +
-    "const t = new Terminal({cols: 80, rows: 24, convertEol: true});" +
-    "t.open(document.getElementById('terminal'));" +
+    "const t = new Terminal(" + JSON.stringify({ ...size, convertEol: true }) +
+    ");t.open(document.getElementById('terminal'));" +
     "t.write(" + JSON.stringify(opening) + ");</script></body></html>";
-  const path = join(build, "xterm-only.html");
+  const path = join(build, "xterm-only-" + name + ".html");
   writeFileSync(path, page);
   return path;
+}
+
+// The terminal's size and font on the page PATH in a window VIEW.
+async function geometry(browser, path, view) {
+  const page = await browser.newPage();
+  await page.setViewport(view);
+  await page.goto(pathToFileURL(path).href);
+  const size = await page.evaluate(() => ({ cols: window.vask.terminal.cols,
+    rows: window.vask.terminal.rows,
+    fontSize: window.vask.terminal.options.fontSize }));
+  await page.close();
+  return size;
 }
 
 // Returns the median time, in ms, from opening each of PATHS to the first
@@ -275,20 +292,22 @@ async function main() {
   const browser = await launchChromium(args.chromium);
   try {
     const opens = Number(args.opens);
-    const yard = yardstickPage(opening);
     const levels = Object.keys(trees);
-    const pages = [yard].concat(levels.map((level) => pageOf(trees[level])));
-    await timeToPrompt(browser, pages, 3); // warm up
+    const games = levels.map((level) => pageOf(trees[level]));
     for (const [size, view] of SIZES) {
+      const yard = yardstickPage(opening, await geometry(browser,
+        pageOf(chosen), view), size.split(" ")[0]);
+      const pages = [yard].concat(games);
+      await timeToPrompt(browser, pages, 3, view); // warm up
       console.log("\nOpening the page to the first prompt on screen, " + size +
                   ", median of " + opens + ":");
-      const [stick, ...games] = await timeToPrompt(browser, pages, opens,
+      const [stick, ...times] = await timeToPrompt(browser, pages, opens,
                                                    view);
-      line("xterm.js writing the opening text", stick + " ms");
+      line("xterm.js alone at the page's size", stick + " ms");
       for (const [at, level] of levels.entries()) {
-        line("the game's page, " + level, games[at] + " ms");
+        line("the game's page, " + level, times[at] + " ms");
         figure("game / xterm.js alone, " + level,
-               (games[at] / stick).toFixed(2), games[at] <= 1.5 * stick,
+               (times[at] / stick).toFixed(2), times[at] <= 1.5 * stick,
                "at most 1.5");
       }
     }
