@@ -287,21 +287,23 @@
   // prompt in view) beside the room for Play again.
   const screen = document.getElementById("screen");
   const buttonRow = again.parentElement;
-  function cell() {
+  // The box xterm.js draws a character in at SIZE px; a size it does not
+  // have is scaled from the one it has, so that fitting changes the font
+  // only when the size it needs changes.
+  function cell(size) {
     const { width, height } =
       terminal._core._renderService.dimensions.css.cell;
-    return { width, height };
+    const scale = size / terminal.options.fontSize;
+    return { width: width * scale, height: height * scale };
   }
   function fit() {
     const room = screen.clientWidth;
-    terminal.options.fontSize = 16;
-    const at16 = cell().width;
     const size = Math.max(14, Math.min(16, Math.floor(16 * room /
-                                                      (80 * at16))));
-    if (size !== 16) {
+                                                      (80 * cell(16).width))));
+    if (size !== terminal.options.fontSize) {
       terminal.options.fontSize = size;
     }
-    const { width, height } = cell();
+    const { width, height } = cell(size);
     const view = window.visualViewport;
     const tall = (view ? view.height : window.innerHeight) -
       screen.getBoundingClientRect().top - window.scrollY -
