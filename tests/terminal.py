@@ -178,6 +178,10 @@ class Browser:
         if move:
             self.proc.stdin.write(json.dumps(move) + "\n")
             self.proc.stdin.flush()
+        # Never a hang: a browser that stops answering fails the test.
+        if not select.select([self.proc.stdout], [], [], 60)[0]:
+            self.proc.kill()
+            raise RuntimeError("browser.mjs --remote gave no answer in 60 s")
         line = self.proc.stdout.readline()
         if not line:
             raise RuntimeError("browser.mjs --remote ended")

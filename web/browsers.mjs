@@ -107,11 +107,29 @@ const WEBDRIVER_KEYS = { Enter: "\uE007", Backspace: "\uE003", Tab: "\uE004",
 const keyOf = (name) => WEBDRIVER_KEYS[name] ??
   (name.startsWith("Key") ? name.slice(3).toLowerCase() : name);
 
+// Starts an Xvfb display that Xvfb itself picks among the free ones, so
+// that browsers started side by side never share one; returns [the
+// process, ":N"].
+function startXvfb() {
+  const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0",
+    "1280x1024x24", "-nolisten", "tcp"],
+  { stdio: ["ignore", "ignore", "ignore", "pipe"] });
+  return new Promise((resolve, reject) => {
+    let said = "";
+    xvfb.stdio[3].on("data", (data) => {
+      said += data;
+      if (said.includes("\n")) resolve([xvfb, ":" + said.trim()]);
+    });
+    xvfb.on("exit", () => reject(new Error("Xvfb did not start")));
+  });
+}
+
+// A WebDriver command that has not answered in this long never will.
+const COMMAND_MS = 30000;
+
 // WebKit through WebKitWebDriver, in an Xvfb display of its own.
 async function launchWebKit(driverPath) {
-  const display = ":" + (100 + Math.floor(Math.random() * 800));
-  const xvfb = spawn("Xvfb", [display, "-screen", "0", "1280x1024x24",
-    "-nolisten", "tcp"], { stdio: "ignore" });
+  const [xvfb, display] = await startXvfb();
   const port = await freePort();
   const driver = spawn(driverPath, ["--port=" + port],
                        { stdio: "ignore", env: { ...process.env,
@@ -119,11 +137,13 @@ async function launchWebKit(driverPath) {
   const base = "http://127.0.0.1:" + port;
   async function call(method, path, body) {
     const response = await fetch(base + path, { method,
+      signal: AbortSignal.timeout(COMMAND_MS),
       headers: { "Content-Type": "application/json" },
       body: body === undefined ? undefined : JSON.stringify(body) });
     const { value } = await response.json();
     if (value && value.error) {
-      throw new Error("WebDriver " + path + ": " + value.message);
+      throw new Error("WebDriver " + path + ": " + value.error + ": " +
+                      value.message);
     }
     return value;
   }
@@ -174,6 +194,17 @@ async function launchWebKit(driverPath) {
                                              { width, height }),
     goto: async (url) => {
       await call("POST", at + "/url", { url });
+      // The navigation's answer can come before the page takes scripts.
+      for (let tries = 0; ; tries++) {
+        try {
+          const state = await call("POST", at + "/execute/sync",
+            { script: "return document.readyState", args: [] });
+          if (state === "complete") break;
+        } catch (error) {
+          if (tries > 50) throw error;
+        }
+        await pause(100);
+      }
       await evaluate(() => {
         window.vaskErrors = [];
         window.addEventListener("error", (e) => window.vaskErrors.push(
