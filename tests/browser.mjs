@@ -436,19 +436,24 @@ const OWN = {
   async "long-paste"(page, failures) {
     // 100 KB of idle turns must not freeze the page while the game runs.
     await waitPrompt(page);
+    // The page's own timers tell how long it stalls (a round trip from
+    // here would count the test machine's load too).
     const text = "0\n".repeat(50000) + "2\nSam\n";
-    await page.evaluate((t) => window.vask.terminal.paste(t), text);
-    let worst = 0;
-    const deadline = Date.now() + 120000;
-    while (!(await page.evaluate(() => window.vask.state().ended))) {
-      const start = Date.now();
-      await page.evaluate(() => new Promise((r) => setTimeout(r, 0)));
-      worst = Math.max(worst, Date.now() - start);
-      if (Date.now() > deadline) {
-        failures.push("the long paste took over 120 s");
-        return;
-      }
+    await page.evaluate((t) => {
+      let last = performance.now();
+      window.vaskStall = 0;
+      setInterval(() => {
+        const now = performance.now();
+        window.vaskStall = Math.max(window.vaskStall, now - last - 10);
+        last = now;
+      }, 10);
+      window.vask.terminal.paste(t);
+    }, text);
+    if (!(await waitEnd(page, 120000))) {
+      failures.push("the long paste took over 120 s");
+      return;
     }
+    const worst = Math.round(await page.evaluate(() => window.vaskStall));
     if (worst > 500) {
       failures.push("the page froze for " + worst + " ms during the paste");
     }
