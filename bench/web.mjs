@@ -20,7 +20,7 @@ import { dirname, join } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import { parseArgs } from "node:util";
 import { createRequire } from "node:module";
-import { launchChromium } from "../web/browsers.mjs";
+import { launchBrowser } from "../web/browsers.mjs";
 import { PROMPTS, TEXTS } from "../tests/texts.mjs";
 
 const { createWasiHost } = createRequire(import.meta.url)(
@@ -289,7 +289,8 @@ async function main() {
   }
   const chosen = trees["-Oz"];
   const opening = TEXTS.intro + TEXTS.turn.replace("{hp}", "5");
-  const browser = await launchChromium(args.chromium);
+  const browser = await launchBrowser("chromium",
+                                      { executablePath: args.chromium });
   try {
     const opens = Number(args.opens);
     const levels = Object.keys(trees);

@@ -25,18 +25,6 @@ export const NEEDS = {
     "xvfb)",
 };
 
-function onPath(name) {
-  for (const dir of (process.env.PATH || "").split(delimiter)) {
-    try {
-      accessSync(join(dir, name), constants.X_OK);
-      return join(dir, name);
-    } catch {
-      // not here
-    }
-  }
-  return null;
-}
-
 function executable(path) {
   try {
     accessSync(path, constants.X_OK);
@@ -44,6 +32,11 @@ function executable(path) {
   } catch {
     return false;
   }
+}
+
+function onPath(name) {
+  return (process.env.PATH || "").split(delimiter)
+    .map((dir) => join(dir, name)).find(executable) ?? null;
 }
 
 // Returns ENGINE's program ($CHROMIUM, $FIREFOX or $WEBKIT_WEBDRIVER, else
@@ -59,13 +52,12 @@ export function findBrowser(engine = "chromium") {
   return found;
 }
 
-// Kept for the scripts that only know Chromium.
-export const findChromium = () => findBrowser("chromium");
-
-// Starts ENGINE headless; returns an object with newPage() and close(), the
-// page having the part of puppeteer's Page that the tests use.
-export function launchBrowser(engine = "chromium", options = {}) {
-  const executablePath = options.executablePath ?? findBrowser(engine);
+// Starts ENGINE headless (its program found by findBrowser unless given);
+// returns an object with newPage() and close(), the page having the part of
+// puppeteer's Page that the tests use. OPTIONS go on to puppeteer.
+export function launchBrowser(engine = "chromium",
+                              { executablePath, ...options } = {}) {
+  executablePath ??= findBrowser(engine);
   if (engine === "webkit") {
     return launchWebKit(executablePath);
   }
@@ -82,11 +74,6 @@ export function launchBrowser(engine = "chromium", options = {}) {
       : []),
     ...options,
   });
-}
-
-export function launchChromium(executablePath = findChromium(),
-                               options = {}) {
-  return launchBrowser("chromium", { ...options, executablePath });
 }
 
 function freePort() {

@@ -4,12 +4,12 @@
 //   node web/screenshot.mjs build/web/packages/vask-rpg-VERSION.html doc/screenshot.png
 //   node web/screenshot.mjs --phone PAGE doc/screenshot-phone.png
 import { pathToFileURL } from "node:url";
-import { launchChromium } from "./browsers.mjs";
+import { launchBrowser } from "./browsers.mjs";
 import { PROMPTS } from "../tests/texts.mjs";
 
 const phone = process.argv.includes("--phone");
 const [page, out] = process.argv.slice(2).filter((a) => a !== "--phone");
-const browser = await launchChromium(undefined, {
+const browser = await launchBrowser("chromium", {
   defaultViewport: phone
     ? { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true,
         hasTouch: true }
