@@ -211,7 +211,9 @@
     });
     game = { host, line: "", pending: [], killed: false, ended: false,
              status: undefined };
-    terminal.reset();
+    // A full reset (RIS) in the terminal's stream, after anything of the
+    // last game still queued there, not before it.
+    terminal.write("\x1bc");
     log.replaceChildren();
     terminal.options.disableStdin = false;
     again.hidden = true;
