@@ -19,7 +19,7 @@ void RPG() {
     std::cout << "BadDude's HP is: " << BadDudeHP << std::endl;
     std::cout
         << "You can type 1 to kick the guys dick or type 2 to do nothing: ";
-    std::cout.flush();
+    FlushOut();
 
     // Skipping the whitespace first tells a finished input apart from a bad
     // answer that happens to run into the end of the input.

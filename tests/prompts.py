@@ -5,8 +5,11 @@ No answer is written until the whole transcript up to and including the
 prompt has arrived on the pipe: a prompt held back in the game's buffer makes
 this test fail after a few seconds instead of hanging. The game is the three
 kicks and a name of the case three-kicks, whose expected output it reuses.
+With --nonblocking the game's input is a pipe set non-blocking, as a crashed
+program can leave a terminal: a read that finds nothing yet must still wait.
 """
 
+import fcntl
 import os
 import selectors
 import subprocess
@@ -47,16 +50,27 @@ def read_until(proc, sel, got, size, deadline):
 
 
 def main():
-    args = vasktest.arg_parser(__doc__).parse_args()
+    parser = vasktest.arg_parser(__doc__)
+    parser.add_argument("--nonblocking", action="store_true",
+                        help="make the game's input a non-blocking pipe")
+    args = parser.parse_args()
     wait = 5 * vasktest.slowdown(args)
     expected = vasktest.read_case(CASE)[1]
     newline = b"\n"
     if args.crlf:
         expected, newline = vasktest.to_crlf(expected), b"\r\n"
 
+    stdin = subprocess.PIPE
+    if args.nonblocking:
+        stdin, writer = os.pipe()
+        fcntl.fcntl(stdin, fcntl.F_SETFL,
+                    fcntl.fcntl(stdin, fcntl.F_GETFL) | os.O_NONBLOCK)
     proc = subprocess.Popen(vasktest.command(args.exe, args.emulator),
-                            stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                            stdin=stdin, stdout=subprocess.PIPE,
                             stderr=subprocess.PIPE, bufsize=0)
+    if args.nonblocking:
+        os.close(stdin)
+        proc.stdin = os.fdopen(writer, "wb", buffering=0)
     sel = selectors.DefaultSelector()
     sel.register(proc.stdout, selectors.EVENT_READ)
     failures, got = [], b""
