@@ -5,7 +5,7 @@
 # SOURCE_DATE_EPOCH, taken from the environment or else from the last
 # commit, fixes every time stamp; TZ and the locale are pinned, so that two
 # clones give the same bytes wherever and whenever they are built.
-cmake_minimum_required(VERSION 3.21)
+cmake_minimum_required(VERSION 3.22)
 get_filename_component(root "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 
 include("${CMAKE_CURRENT_LIST_DIR}/source-date-epoch.cmake")
@@ -15,7 +15,8 @@ if(vask_source_date_epoch STREQUAL "")
 endif()
 set(ENV{SOURCE_DATE_EPOCH} "${vask_source_date_epoch}")
 set(ENV{TZ} UTC)
-set(ENV{LC_ALL} C)
+# UTF-8, so that a folder name with any letter in it can be read.
+set(ENV{LC_ALL} C.UTF-8)
 message(STATUS "SOURCE_DATE_EPOCH=$ENV{SOURCE_DATE_EPOCH}")
 
 set(packages deb tgz zip web)
@@ -30,20 +31,22 @@ endif()
 file(REMOVE_RECURSE "${dist}")
 file(MAKE_DIRECTORY "${dist}")
 
-# Whoever publishes the .deb names its maintainer:
+# Settings given to this script go on to the package builds that take
+# them: whoever publishes the .deb names its maintainer, and the tests'
+# wine prefix can move:
 #   cmake -DVASK_DEB_MAINTAINER="Name <address>" -P cmake/release.cmake
-set(configure_deb "")
-if(DEFINED VASK_DEB_MAINTAINER)
-  set(configure_deb "-DVASK_DEB_MAINTAINER=${VASK_DEB_MAINTAINER}")
+set(configure_all "")
+if(DEFINED VASK_WINE_PREFIX)
+  list(APPEND configure_all "-DVASK_WINE_PREFIX=${VASK_WINE_PREFIX}")
 endif()
 
 foreach(package IN LISTS packages)
   set(preset "package-${package}")
   # A fresh tree, so nothing from an earlier build can leak in.
   file(REMOVE_RECURSE "${root}/build/${preset}")
-  set(configure "")
-  if(package STREQUAL "deb")
-    set(configure "${configure_deb}")
+  set(configure ${configure_all})
+  if(package STREQUAL "deb" AND DEFINED VASK_DEB_MAINTAINER)
+    list(APPEND configure "-DVASK_DEB_MAINTAINER=${VASK_DEB_MAINTAINER}")
   endif()
   foreach(command IN ITEMS configure build test)
     if(command STREQUAL "configure")
@@ -86,10 +89,21 @@ execute_process(COMMAND git rev-parse HEAD WORKING_DIRECTORY "${root}"
                 ERROR_QUIET)
 if(commit STREQUAL "")
   set(commit "(not a git clone)")
+else()
+  # Files changed since that commit are in the packages too: say so.
+  execute_process(COMMAND git status --porcelain --untracked-files=no
+                  WORKING_DIRECTORY "${root}" OUTPUT_VARIABLE changed)
+  if(NOT changed STREQUAL "")
+    string(APPEND commit " with uncommitted changes")
+  endif()
 endif()
 file(READ "${root}/node_modules/@xterm/xterm/package.json" xterm_json)
 string(JSON xterm_version GET "${xterm_json}" version)
-execute_process(COMMAND node --version OUTPUT_VARIABLE node_version
+# The node that built the page, as that build found it.
+file(STRINGS "${root}/build/package-web/CMakeCache.txt" node
+     REGEX "^VASK_NODE:")
+string(REGEX REPLACE "^[^=]*=" "" node "${node}")
+execute_process(COMMAND "${node}" --version OUTPUT_VARIABLE node_version
                 OUTPUT_STRIP_TRAILING_WHITESPACE)
 set(debian_packages
     g++-12 libstdc++-12-dev libgcc-12-dev libc6-dev binutils

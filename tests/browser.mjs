@@ -482,7 +482,7 @@ const OWN = {
     // whole.
     await waitPrompt(page);
     const stall = await nameBack(page, longName(5 * 1024 * 1024), "pasted",
-                                 "\r", failures);
+                                 failures);
     console.log("worst timer stall during a 5 MB paste: " +
                 stall.toFixed(0) + " ms");
     if (stall > 250) {

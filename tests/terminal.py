@@ -271,12 +271,12 @@ def play(term, steps, slow):
                         "the game ended (status %d) before step %d %r; the "
                         "screen:\n%s" % (term.status, number, step,
                                          "\n".join(term.lines())))
-                    return term, failures
+                    return failures
                 failures.append(
                     "step %d %r: no prompt waiting for it after %g s; the "
                     "screen so far:\n%s" % (number, step, wait,
                                             "\n".join(term.lines())))
-                return term, failures
+                return failures
             term.type(step, 0.01 * slow)
         if not wait_end(term, time.monotonic() + wait):
             failures.append("the game did not end %g s after the last step; "
