@@ -21,6 +21,8 @@ import { fileURLToPath, pathToFileURL } from "node:url";
 import { parseArgs } from "node:util";
 import { createRequire } from "node:module";
 import { launchBrowser } from "../web/browsers.mjs";
+import { meterStalls, openPage, viewport, waitEnd, waitGame, worstStall }
+  from "../web/page-driver.mjs";
 import { PROMPTS, TEXTS } from "../tests/texts.mjs";
 
 const { createWasiHost } = createRequire(import.meta.url)(
@@ -37,9 +39,7 @@ const { values: args } = parseArgs({
 });
 const verdicts = [];
 // The windows the page is opened in: a desktop's, and a phone's.
-const SIZES = [["desktop 1280x800", { width: 1280, height: 800 }],
-  ["phone 390x844", { width: 390, height: 844, deviceScaleFactor: 3,
-    isMobile: true, hasTouch: true }]];
+const SIZES = ["desktop", "phone"].map((name) => [name, viewport(name)]);
 
 function figure(label, value, ok, limit) {
   verdicts.push(ok);
@@ -237,37 +237,26 @@ async function inputRates(game, tree) {
          "at most 6: linear is 4");
 }
 
-// The worst stall of the page's timers while a 5 MB name is pasted at its
-// prompt and comes back.
-async function pasteStall(browser, path) {
-  const page = await browser.newPage();
+// The worst stall of the page's timers while TEXT is pasted at the prompt
+// after ANSWER and the game runs through it to its end.
+async function pasteStall(browser, path, label, answer, text) {
+  const failures = [];
+  const page = await openPage(browser, path, failures);
   try {
-    await page.goto(pathToFileURL(path).href);
-    const prompt = (text) => page.waitForFunction((text) => {
-      const rows = document.querySelector(".xterm-rows");
-      return rows && rows.textContent.includes(text);
-    }, { polling: 50 }, text);
-    await prompt(PROMPTS[0].trimEnd());
-    await page.evaluate(() => window.vask.terminal.input("2\r"));
-    await prompt(PROMPTS[1].trimEnd());
-    await page.evaluate(() => {
-      window.vaskName = "n".repeat(5 * 1024 * 1024);
-    });
-    await page.evaluate(() => {
-      let last = performance.now();
-      window.vaskStall = 0;
-      window.vaskTicker = setInterval(() => {
-        const now = performance.now();
-        window.vaskStall = Math.max(window.vaskStall, now - last - 10);
-        last = now;
-      }, 10);
-      window.vask.terminal.paste(window.vaskName + "\n");
-    });
-    await page.waitForFunction(() => window.vask.state().ended,
-                               { polling: 50, timeout: 120000 });
-    const stall = await page.evaluate(() => window.vaskStall);
-    figure("worst timer stall, a 5 MB paste", stall.toFixed(0) + " ms",
-           stall <= 100, "at most 100 ms");
+    await waitGame(page);
+    if (answer) {
+      await page.evaluate((a) => window.vask.terminal.input(a), answer);
+      await waitGame(page);
+    }
+    await page.evaluate((t) => { window.vaskText = t; }, text);
+    await meterStalls(page);
+    await page.evaluate(() => window.vask.terminal.paste(window.vaskText));
+    if (!(await waitEnd(page, 120000)) || failures.length) {
+      failed(label);
+      return;
+    }
+    const stall = await worstStall(page);
+    figure(label, stall.toFixed(0) + " ms", stall <= 100, "at most 100 ms");
   } finally {
     await page.close();
   }
@@ -312,8 +301,13 @@ async function main() {
                "at most 1.5");
       }
     }
-    console.log("\nA 5 MB name pasted at its prompt, in the -Oz page:");
-    await pasteStall(browser, pageOf(chosen));
+    console.log("\nLong pastes, in the -Oz page:");
+    await pasteStall(browser, pageOf(chosen),
+                     "worst timer stall, a 5 MB name pasted", "2\r",
+                     "n".repeat(5 * 1024 * 1024) + "\n");
+    await pasteStall(browser, pageOf(chosen),
+                     "worst timer stall, 50,000 idle turns pasted", "",
+                     "0\n".repeat(50000) + "2\nSam\n");
   } finally {
     await browser.close();
   }

@@ -1,7 +1,7 @@
 #!/usr/bin/env node
-// Plays the web page in headless Chromium, opened from a file, in one of
-// two ways. No page error, no console error and no request but the page's
-// own may happen in either.
+// Plays the web page in a headless browser engine (Chromium, Firefox or
+// WebKit), opened from a file, in one of two ways. No page error, no console
+// error and no request but the page's own may happen in either.
 //
 //   browser.mjs --page vask-rpg.html --remote [--served]
 //   browser.mjs --page vask-rpg.html NAME
@@ -16,20 +16,17 @@
 import { appendFileSync, readFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { createInterface } from "node:readline";
-import { createServer } from "node:http";
-import { basename, join } from "node:path";
-import { fileURLToPath, pathToFileURL } from "node:url";
+import { join } from "node:path";
+import { fileURLToPath } from "node:url";
 import { parseArgs } from "node:util";
 import { NEEDS, findBrowser, launchBrowser } from "../web/browsers.mjs";
-import { PROMPTS, TEXTS } from "./texts.mjs";
+import { WAIT_MS, cursorState, openPage, screen, viewport, waitEnd, waitGame }
+  from "../web/page-driver.mjs";
+import { FIRST_SCREEN, PROMPTS, TEXTS, caseWithName } from "./texts.mjs";
 
-const WAITING = PROMPTS.map((p) => p.trimEnd());
 const GOOD = TEXTS.good.split("\n")[0].trimEnd();
 const THANKS_SAM = TEXTS.thanks + "Sam";
-const QUIET_MS = 150;
-const WAIT_MS = 10000;
 const LOAD_DELAY_MS = 1000;
-const PHONE = { width: 390, height: 844, isMobile: true, hasTouch: true };
 
 const { values: args, positionals } = parseArgs({
   options: {
@@ -72,73 +69,10 @@ async function press(page, keys, inserted = false) {
   }
 }
 
-// The whole screen, scrollback first, trailing spaces and lines dropped.
-async function screen(page) {
-  // Writes still queued in xterm.js are parsed first.
-  await page.evaluate(() => new Promise((resolve) => {
-    window.vask.terminal.write("", resolve);
-  }));
-  return page.evaluate(() => {
-    const buffer = window.vask.terminal.buffer.active;
-    const lines = [];
-    for (let y = 0; y < buffer.length; y++) {
-      lines.push(buffer.getLine(y).translateToString(true).trimEnd());
-    }
-    while (lines.length && !lines[lines.length - 1]) lines.pop();
-    return lines;
-  });
-}
-
-// The text before the cursor on its line (rows a long line wrapped onto
-// joined), the writes so far, and whether the game has ended, with its
-// status.
-function cursorState(page) {
-  return page.evaluate(() => {
-    const b = window.vask.terminal.buffer.active;
-    let y = b.baseY + b.cursorY;
-    let left = b.getLine(y)?.translateToString(false, 0, b.cursorX) ?? "";
-    while (b.getLine(y)?.isWrapped) {
-      y--;
-      left = b.getLine(y).translateToString(false) + left;
-    }
-    return { left, writes: window.vaskWrites, ...window.vask.state() };
-  });
-}
-
-// Waits until the cursor follows a prompt and nothing has been written for
-// QUIET_MS, or until the game has ended; returns which, or null on timeout.
-async function waitPrompt(page) {
-  const deadline = Date.now() + WAIT_MS;
-  let last = null;
-  let since = Date.now();
-  while (Date.now() < deadline) {
-    const now = await cursorState(page);
-    if (now.ended) return "ended";
-    if (now.writes !== last) {
-      last = now.writes;
-      since = Date.now();
-    } else if (Date.now() - since >= QUIET_MS &&
-               WAITING.some((p) => now.left.trimEnd().endsWith(p))) {
-      return "prompt";
-    }
-    await new Promise((resolve) => setTimeout(resolve, 20));
-  }
-  return null;
-}
-
-async function waitEnd(page, ms = WAIT_MS) {
-  const deadline = Date.now() + ms;
-  while (Date.now() < deadline) {
-    if (await page.evaluate(() => window.vask.state().ended)) return true;
-    await new Promise((resolve) => setTimeout(resolve, 20));
-  }
-  return false;
-}
-
 // Presses Ctrl+KEY at the fight's prompt: the game must end at once with
 // ECHO after the prompt. Returns the screen, or null when it did not end.
 async function quitAtPrompt(page, key, echo, failures) {
-  await waitPrompt(page);
+  await waitGame(page);
   await press(page, [{ ctrl: key }]);
   if (!(await waitEnd(page))) {
     failures.push(echo + " did not end the game");
@@ -154,7 +88,7 @@ async function quitAtPrompt(page, key, echo, failures) {
 
 async function play(page, steps, failures) {
   for (const [n, keys] of steps.entries()) {
-    const state = await waitPrompt(page);
+    const state = await waitGame(page);
     if (state !== "prompt") {
       failures.push("step " + (n + 1) + ": " + (state === "ended"
         ? "the game has ended" : "no prompt waiting after " + WAIT_MS +
@@ -196,14 +130,11 @@ function longName(length) {
 // the last handed to the game by Ctrl-D, then ends it with END ("enter", or
 // "ctrl-d" twice); the game must end and write back, after its first prompt,
 // what the terminal's transcript (shot-at-first-prompt) shows with this
-// name. Returns the worst stall of the page's timers meanwhile.
+// name.
 async function nameBack(page, name, way, failures, parts = 1, end = "enter") {
-  const shot = join(CASES, "shot-at-first-prompt");
-  const input = readFileSync(shot + ".in", "latin1");
-  const output = readFileSync(shot + ".out", "latin1");
-  const sam = input.trim().split(/\s+/).pop();
-  const expected = output.slice(0, output.length - sam.length - 1) + name +
-    "\n";
+  const shot = caseWithName(join(CASES, "shot-at-first-prompt"));
+  const input = shot.input("");
+  const expected = shot.output(name);
   await page.evaluate(() => {
     // What the game writes comes as bytes, the echo as text.
     const terminal = window.vask.terminal;
@@ -218,24 +149,13 @@ async function nameBack(page, name, way, failures, parts = 1, end = "enter") {
   });
   await press(page, [{ text: input.slice(0, input.indexOf("\n")) },
                      { key: "Enter" }]);
-  await waitPrompt(page);
-  // The name is handed to the page first, so that the worst stall of its
-  // timers, watched from then on, is the page's own.
+  await waitGame(page);
   await page.evaluate((text) => { window.vaskName = text; }, name);
-  await page.evaluate(() => {
-    let last = performance.now();
-    window.vaskStall = 0;
-    clearInterval(window.vaskTicker);
-    window.vaskTicker = setInterval(() => {
-      const now = performance.now();
-      window.vaskStall = Math.max(window.vaskStall, now - last - 10);
-      last = now;
-    }, 10);
-  });
   const give = (text) => page.evaluate((text) => {
     window.vask.terminal.input(text);
   }, text);
-  const pause = () => new Promise((resolve) => setTimeout(resolve, 200));
+  // Until the game has read what Ctrl-D handed it and waits again.
+  const pause = () => waitGame(page, 120000);
   const size = Math.ceil(name.length / parts);
   for (let at = 0; at < name.length; at += size) {
     await page.evaluate((from, to, way) => {
@@ -258,12 +178,8 @@ async function nameBack(page, name, way, failures, parts = 1, end = "enter") {
   if (!(await waitEnd(page, 120000))) {
     failures.push("a name of " + name.length + " bytes, " + way +
                   ": the game did not end");
-    return 0;
+    return;
   }
-  const stall = await page.evaluate(() => {
-    clearInterval(window.vaskTicker);
-    return window.vaskStall;
-  });
   const got = await page.evaluate(() => {
     let text = "";
     for (const part of window.vaskOutput) {
@@ -271,16 +187,19 @@ async function nameBack(page, name, way, failures, parts = 1, end = "enter") {
     }
     return text;
   });
-  if (!expected.endsWith(got) || got.length < name.length) {
+  // What the game wrote once the first prompt was answered.
+  const after = expected.slice(expected.indexOf(PROMPTS[0]) +
+                               PROMPTS[0].length);
+  if (got !== after) {
     let at = 0;
-    const tail = expected.slice(expected.length - got.length);
-    while (at < got.length && got[at] === tail[at]) at++;
+    while (at < got.length && got[at] === after[at]) at++;
     failures.push("a name of " + name.length + " bytes, " + way +
-                  ", came back wrong from byte " + at + " of what followed " +
-                  "the first prompt: " + JSON.stringify(got.slice(at, at + 40)) +
-                  ", expected " + JSON.stringify(tail.slice(at, at + 40)));
+                  ": what the game wrote after the first prompt (" +
+                  got.length + " bytes, expected " + after.length +
+                  ") differs from byte " + at + ": " +
+                  JSON.stringify(got.slice(at, at + 40)) + ", expected " +
+                  JSON.stringify(after.slice(at, at + 40)));
   }
-  return stall;
 }
 
 // Double-clicks the word WORD on the last row that shows it; returns
@@ -316,6 +235,20 @@ async function axeClean(page, failures, when) {
   for (const v of violations) failures.push("axe, " + when + ": " + v);
 }
 
+// Holds the most work the page did in one task (MOST, from its state) to a
+// bound that no paste or erase of any size may pass: the page is handed
+// back between pieces of that size. How long each piece takes is the
+// benchmark's to say.
+const MOST_IN_A_TASK = { taken: 65536, echoed: 131072, reads: 1000 };
+function workBounded(most, failures, what) {
+  for (const [work, bound] of Object.entries(MOST_IN_A_TASK)) {
+    if (!(most[work] <= bound)) {
+      failures.push(what + ": " + most[work] + " " + work + " in one task, " +
+                    "more than " + bound);
+    }
+  }
+}
+
 // Finds a node of the accessibility tree under NODE whose name holds TEXT.
 function heard(node, text) {
   return !!node && ((node.name ?? "").includes(text) ||
@@ -327,7 +260,7 @@ const OWN = {
   async copy(page, failures) {
     // Served, with the clipboard open to the page (by main).
     await play(page, [[{ text: "1" }, { key: "Enter" }]], failures);
-    await waitPrompt(page);
+    await waitGame(page);
     if (!(await doubleClickWord(page, "kick"))) {
       failures.push("no \"kick\" on the screen to select");
       return;
@@ -351,7 +284,7 @@ const OWN = {
     // Ctrl+V, then in a fresh game Ctrl+Shift+V: "1 1 1" is three kicks.
     for (const shift of [false, true]) {
       await page.evaluate(() => navigator.clipboard.writeText("1 1 1"));
-      await waitPrompt(page);
+      await waitGame(page);
       await page.keyboard.down("Control");
       if (shift) await page.keyboard.down("Shift");
       await page.keyboard.press("KeyV");
@@ -372,7 +305,7 @@ const OWN = {
   async "keyboard-only"(page, failures) {
     // Tab leaves the terminal mid-fight, echoing nothing; a click brings
     // the focus back. At the end the focus is on Play again: Enter.
-    await waitPrompt(page);
+    await waitGame(page);
     const before = await screen(page);
     await page.keyboard.press("Tab");
     const away = await page.evaluate(() => !document.activeElement
@@ -393,21 +326,20 @@ const OWN = {
       return;
     }
     await page.keyboard.press("Enter");
-    await waitPrompt(page);
-    const fresh = await screen(page);
-    if (fresh.length !== TEXTS.intro.split("\n").length + 2) {
-      failures.push("Enter on Play again is not a fresh game:\n" +
-                    fresh.join("\n"));
-    }
+    await waitGame(page);
+    sameScreen(await screen(page), FIRST_SCREEN, failures,
+               "a fresh game after Enter on Play again");
   },
   async "screen-reader"(page, failures) {
     // What the game writes is in the live region, and so in the
     // accessibility tree; axe-core finds nothing wrong, before and after.
     await axeClean(page, failures, "at the first prompt");
     await play(page, [[{ text: "1" }, { key: "Enter" }]], failures);
-    await waitPrompt(page);
+    await waitGame(page);
     const kick = TEXTS.kick.split("\n")[0];
-    await new Promise((resolve) => setTimeout(resolve, 300));
+    // The live region is filled a tenth of a second at a time.
+    await page.waitForFunction((kick) => document.querySelector("[role=log]")
+      .textContent.includes(kick), { timeout: WAIT_MS }, kick).catch(() => {});
     const log = await page.$eval("[role=log]", (e) => e.textContent);
     if (!log.includes(kick) || !log.includes("1\n")) {
       failures.push("the live region lacks the kick or the typed 1: " +
@@ -434,29 +366,18 @@ const OWN = {
     }
   },
   async "long-paste"(page, failures) {
-    // 100 KB of idle turns must not freeze the page while the game runs.
-    await waitPrompt(page);
-    // The page's own timers tell how long it stalls (a round trip from
-    // here would count the test machine's load too).
+    // 100 KB of idle turns: the page is handed back all along, a slice of
+    // the paste and a run of the game's reads at a time (the benchmark
+    // times its stalls), and the game reaches its end.
+    await waitGame(page);
     const text = "0\n".repeat(50000) + "2\nSam\n";
-    await page.evaluate((t) => {
-      let last = performance.now();
-      window.vaskStall = 0;
-      setInterval(() => {
-        const now = performance.now();
-        window.vaskStall = Math.max(window.vaskStall, now - last - 10);
-        last = now;
-      }, 10);
-      window.vask.terminal.paste(t);
-    }, text);
+    await page.evaluate((t) => window.vask.terminal.paste(t), text);
     if (!(await waitEnd(page, 120000))) {
       failures.push("the long paste took over 120 s");
       return;
     }
-    const worst = Math.round(await page.evaluate(() => window.vaskStall));
-    if (worst > 500) {
-      failures.push("the page froze for " + worst + " ms during the paste");
-    }
+    workBounded(await page.evaluate(() => window.vask.state().most),
+                failures, "100 KB of idle turns pasted");
     const lines = await screen(page);
     if (!lines[lines.length - 1].endsWith(THANKS_SAM)) {
       failures.push("the long paste did not end with the thanks: " +
@@ -473,22 +394,17 @@ const OWN = {
                   [1000000, "pasted", 2, "ctrl-d"]];
     for (const [n, [length, way, parts, end]] of ways.entries()) {
       if (n > 0) await page.click("#again");
-      await waitPrompt(page);
+      await waitGame(page);
       await nameBack(page, longName(length), way, failures, parts, end);
     }
   },
   async "huge-paste"(page, failures) {
-    // 5 MB pasted at once: the page's timers go on, and the name comes back
+    // 5 MB pasted at once: taken a slice a task, and the name comes back
     // whole.
-    await waitPrompt(page);
-    const stall = await nameBack(page, longName(5 * 1024 * 1024), "pasted",
-                                 failures);
-    console.log("worst timer stall during a 5 MB paste: " +
-                stall.toFixed(0) + " ms");
-    if (stall > 250) {
-      failures.push("the page's timers stalled " + stall.toFixed(0) +
-                    " ms during a 5 MB paste");
-    }
+    await waitGame(page);
+    await nameBack(page, longName(5 * 1024 * 1024), "pasted", failures);
+    workBounded(await page.evaluate(() => window.vask.state().most),
+                failures, "a 5 MB name pasted");
   },
   async "ctrl-c-while-loading"(page, failures) {
     // main holds the module back: Ctrl-C comes before it has loaded.
@@ -497,7 +413,8 @@ const OWN = {
       failures.push("Ctrl-C while loading did not end the game");
       return;
     }
-    await new Promise((resolve) => setTimeout(resolve, LOAD_DELAY_MS + 300));
+    // Once the module has come, nothing of the killed game may follow.
+    await page.evaluate(() => window.vaskCompiled);
     sameScreen(await screen(page), ["^C"], failures,
                  "Ctrl-C and nothing after it");
     await page.click("#again");
@@ -511,11 +428,14 @@ const OWN = {
     // Opened upright (by main); turned mid-fight, the terminal takes the
     // new width and keeps every line of the story.
     await play(page, [[{ text: "1" }, { key: "Enter" }]], failures);
-    await waitPrompt(page);
+    await waitGame(page);
     const upright = await page.evaluate(() => window.vask.terminal.cols);
-    await page.setViewport({ ...PHONE, width: PHONE.height,
-                             height: PHONE.width });
-    await new Promise((resolve) => setTimeout(resolve, 300));
+    const phone = viewport("phone");
+    await page.setViewport({ ...phone, width: phone.height,
+                             height: phone.width });
+    // The page refits on the resize it is told of.
+    await page.waitForFunction((cols) => window.vask.terminal.cols !== cols,
+                               { timeout: WAIT_MS }, upright).catch(() => {});
     const turned = await page.evaluate(() => window.vask.terminal.cols);
     if (!(turned > upright)) {
       failures.push("turned, the terminal keeps " + turned + " columns");
@@ -536,13 +456,14 @@ const OWN = {
   },
   async phone(page, failures) {
     // Opened (by main) at a phone's width, with touch.
-    await waitPrompt(page);
+    await waitGame(page);
     const box = await page.$eval("#terminal", (e) => {
       const r = e.getBoundingClientRect();
       return { right: r.right, width: document.documentElement.scrollWidth };
     });
-    if (box.right > PHONE.width || box.width > PHONE.width) {
-      failures.push("the terminal does not fit the phone's " + PHONE.width +
+    const { width } = viewport("phone");
+    if (box.right > width || box.width > width) {
+      failures.push("the terminal does not fit the phone's " + width +
                     " px: " + JSON.stringify(box));
     }
     await page.evaluate(() => document.activeElement.blur());
@@ -565,47 +486,25 @@ const OWN = {
     }
     // The ended game takes no more input (the keyboard's focus is on Play
     // again: give it back to the terminal first).
+    // (screen() reads the terminal once what the keys wrote is drawn.)
     await page.click("#terminal");
     await press(page, [{ text: "1" }, { key: "Enter" }]);
-    await new Promise((resolve) => setTimeout(resolve, 300));
     sameScreen(await screen(page), stopped, failures, "the stopped game");
     if (!(await page.$eval("#again", (b) => !b.hidden))) {
       failures.push("no Play again button after the game");
     }
     await page.click("#again");
-    if (await waitPrompt(page) !== "prompt") {
+    if (await waitGame(page) !== "prompt") {
       failures.push("Play again shows no first prompt");
       return;
     }
-    const fresh = await screen(page);
-    if (fresh.length !== 11 || fresh[0] !== stopped[0]) {
-      failures.push("Play again is not a fresh game:\n" + fresh.join("\n"));
-    }
+    sameScreen(await screen(page), FIRST_SCREEN, failures,
+               "a fresh game after Play again");
     await play(page, [[{ text: "2" }, { key: "Enter" }],
                       [{ text: "Sam" }, { key: "Enter" }]], failures);
     await gameOver(page, failures);
   },
 };
-
-// Serves FILE, and nothing else, as a static web host would; returns its
-// address.
-function serve(file) {
-  const body = readFileSync(file);
-  const server = createServer((request, response) => {
-    if (request.url === "/" + basename(file)) {
-      response.writeHead(200, { "Content-Type": "text/html; charset=utf-8" });
-      response.end(body);
-    } else {
-      response.writeHead(404);
-      response.end();
-    }
-  });
-  server.unref();
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => {
-    resolve("http://127.0.0.1:" + server.address().port + "/" +
-            basename(file));
-  }));
-}
 
 // Reports the scenario skipped (CTest's code 77), or failed where every
 // test must run.
@@ -623,60 +522,20 @@ function skip(reason) {
   process.exit(77);
 }
 
-// Opens the page in a new tab of BROWSER, counting xterm.js's parsed writes
-// in window.vaskWrites, with every page error, console error and request
-// but the page's own put in FAILURES. OPTIONS: served, phone, slowLoad.
-async function open(browser, failures, options = {}) {
-  const page = await browser.newPage();
-  const url = options.served ? await serve(args.page)
-    : pathToFileURL(args.page).href;
-  if (options.clipboard) {
-    await browser.defaultBrowserContext().overridePermissions(
-      new URL(url).origin, ["clipboard-read", "clipboard-write",
-        "clipboard-sanitized-write"]);
-  }
-  // axe-core is put in by the test, which the page's CSP would refuse.
-  if (options.axe) await page.setBypassCSP(true);
-  page.on("pageerror", (e) => failures.push("page error: " + e.message));
-  page.on("console", (m) => {
-    if (m.type() === "error") failures.push("console error: " + m.text());
-  });
-  page.on("request", (r) => {
-    // The icon, inlined, is no request to anywhere.
-    if (r.url() !== url && !r.url().startsWith("data:")) {
-      failures.push("a request: " + r.url());
-    }
-  });
-  if (options.slowLoad) {
-    await page.evaluateOnNewDocument((ms) => {
-      const compile = WebAssembly.compile;
-      WebAssembly.compile = (bytes) => new Promise((resolve) => {
+// Opens the page in a new tab of BROWSER, as openPage does; OPTIONS also:
+// slowLoad, the module held back LOAD_DELAY_MS (window.vaskCompiled then
+// tells when it has come).
+function open(browser, failures, options = {}) {
+  const before = options.slowLoad ? [(ms) => {
+    const compile = WebAssembly.compile;
+    WebAssembly.compile = (bytes) => {
+      window.vaskCompiled = new Promise((resolve) => {
         setTimeout(() => resolve(compile(bytes)), ms);
       });
-    }, LOAD_DELAY_MS);
-  }
-  await page.evaluateOnNewDocument(() => {
-    window.vaskWrites = 0;
-    document.addEventListener("securitypolicyviolation", (e) => {
-      console.error("CSP violation: " + e.violatedDirective);
-    });
-  });
-  if (options.phone) {
-    await page.setViewport(PHONE);
-  }
-  if (options.view) {
-    // WIDTHxHEIGHT[@SCALE][,touch]
-    const [, width, height, scale, touch] =
-      /^(\d+)x(\d+)(?:@(\d+))?(,touch)?$/.exec(options.view);
-    await page.setViewport({ width: Number(width), height: Number(height),
-      deviceScaleFactor: Number(scale ?? 1), isMobile: !!touch,
-      hasTouch: !!touch });
-  }
-  await page.goto(url);
-  await page.evaluate(() => window.vask.terminal.onWriteParsed(() => {
-    window.vaskWrites++;
-  }));
-  return page;
+      return window.vaskCompiled;
+    };
+  }, LOAD_DELAY_MS] : undefined;
+  return openPage(browser, args.page, failures, { ...options, before });
 }
 
 // The keys a terminal runner's bytes stand for: Ctrl-D, Enter, Backspace
@@ -694,8 +553,10 @@ function keysOf(text) {
 }
 
 // Serves the terminal runner. Its moves, and the answers:
-//   {"op": "state"}  {"left": text before the cursor on its row,
-//                     "writes": writes so far, "ended", "status"}
+//   {"op": "wait", "ms": N}  once the game waits for input or has ended,
+//                    or after N ms: {"waiting": "prompt", "ended" or null,
+//                    "left": the text before the cursor on its line,
+//                    "ended", "status"}
 //   {"op": "type", "text": T[, "inserted": true]} or {"op": "paste",
 //    "text": T}       {}
 //   {"op": "lines"}  {"lines": the whole screen, scrollback first}
@@ -704,8 +565,8 @@ function keysOf(text) {
 // The first line says {"ready": true, "cols", "rows", "font": its size,
 // "drawn": a row's height on screen, "right": the terminal's right edge,
 // "width": the window's}, or {"skip": why}
-// where there is no Chromium. --view WIDTHxHEIGHT[@SCALE][,touch] opens the
-// page at that size (a touch screen with ",touch").
+// where the engine is missing. --view WIDTHxHEIGHT[@SCALE][,touch] (or a
+// name of VIEWS in page-driver.mjs) opens the page at that size.
 async function remote() {
   const reply = (answer) => process.stdout.write(JSON.stringify(answer) +
                                                  "\n");
@@ -738,8 +599,9 @@ async function remote() {
     }));
     for await (const line of createInterface({ input: process.stdin })) {
       const move = JSON.parse(line);
-      if (move.op === "state") {
-        reply(await cursorState(page));
+      if (move.op === "wait") {
+        const waiting = await waitGame(page, move.ms);
+        reply({ waiting, ...(await cursorState(page)) });
       } else if (move.op === "type") {
         await press(page, keysOf(move.text), move.inserted);
         reply({});
@@ -785,7 +647,8 @@ async function main() {
   try {
     const served = ["copy", "paste-keys"].includes(scenario);
     const page = await open(browser, failures, {
-      phone: ["phone", "turn-the-phone"].includes(scenario),
+      view: ["phone", "turn-the-phone"].includes(scenario) ? "phone"
+        : undefined,
       slowLoad: scenario === "ctrl-c-while-loading",
       served,
       clipboard: served,

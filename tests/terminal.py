@@ -15,8 +15,18 @@ terminal emulator, so echo, line wraps and cursor moves show as they would
 on screen; the page is driven through tests/browser.mjs --remote.
 
     terminal.py --exe GAME [--emulator wine] tests/screens/NAME
-    terminal.py --page PAGE --node NODE [--served] tests/screens/NAME
+    terminal.py --page PAGE --node NODE [--engine chromium|firefox|webkit]
+                [--served] [--again] tests/screens/NAME
+    terminal.py --page PAGE --node NODE --exe GAME --view VIEW [--inserted]
+                [--whole] tests/screens/NAME
     terminal.py --exe GAME --writes     # the writes match a pipe's
+
+--again plays again from the keyboard at the end and checks for a fresh
+game. --view opens the page in a window VIEW (WIDTHxHEIGHT[@SCALE][,touch],
+or a name from web/page-driver.mjs) and holds its screen to GAME's on a
+pseudo-terminal of the page's columns and rows; --inserted gives the text
+as an on-screen keyboard inserts it; --whole wants the whole story on the
+screen.
 
 With --writes the game plays the same short game under strace on a terminal
 and through a pipe, and must make the very same write calls on both: the
@@ -48,6 +58,9 @@ except ImportError:
 COLUMNS, ROWS = 80, 24
 PROMPTS = tuple(p.decode().rstrip() for p in vasktest.PROMPTS)
 ENTER = b"\r"  # what the Enter key sends, as on a real terminal
+# On a terminal, a prompt with nothing written after it for this long is
+# the game waiting for input.
+QUIET = 0.15
 
 
 class Paste(bytes):
@@ -135,6 +148,30 @@ class Terminal:
             os.write(self.fd, key if isinstance(keys, Paste) else bytes([key]))
             self.pump(pace)
 
+    def wait_prompt(self, quiet, deadline):
+        """Waits until the game shows a prompt and has written nothing more
+        for QUIET seconds; returns False when DEADLINE passes first. On a
+        terminal a quiet prompt is all that tells that the game waits."""
+        while time.monotonic() < deadline:
+            if not self.pump(quiet):
+                if self.reap() is not None:
+                    return False
+                if self.at_prompt():
+                    return True
+        return False
+
+    def wait_end(self, deadline):
+        """Reads until the game has ended and all it wrote is on the screen;
+        returns False at DEADLINE. Helpers that wine leaves behind may hold
+        the terminal open, so the game's own exit is what counts."""
+        while time.monotonic() < deadline:
+            if self.reap() is not None:
+                while self.pump(0.05):
+                    pass
+                return True
+            self.pump(0.05)
+        return False
+
     def lines(self):
         """Returns the whole screen, scrollback first, as text lines."""
         def text(row):
@@ -169,7 +206,7 @@ class Browser:
         self.inserted, self.again, self.fresh = inserted, again, None
         self.proc = subprocess.Popen(argv, stdin=subprocess.PIPE,
                                      stdout=subprocess.PIPE, text=True)
-        self.status, self.writes, self.left = None, None, ""
+        self.status = None
         self.final, self.failures = None, []
         self.hello = self.ask()
 
@@ -187,33 +224,31 @@ class Browser:
             raise RuntimeError("browser.mjs --remote ended")
         return json.loads(line)
 
-    def pump(self, timeout):
-        """Watches the page for TIMEOUT seconds; returns whether it wrote."""
-        deadline = time.monotonic() + timeout
-        while True:
-            state = self.ask(op="state")
-            self.left = state["left"]
-            if state["ended"] and self.status is None:
-                self.status = state["status"]
-            if state["writes"] != self.writes:
-                self.writes = state["writes"]
-                return True
-            if time.monotonic() >= deadline:
-                return False
-            time.sleep(0.02)
+    def wait(self, deadline):
+        """Waits until the game waits for input or has ended, as the page
+        tells; returns which ("prompt", "ended"), or None at DEADLINE."""
+        ms = max(1, int((deadline - time.monotonic()) * 1000))
+        answer = self.ask(op="wait", ms=ms)
+        if answer["ended"] and self.status is None:
+            self.status = answer["status"]
+        return answer["waiting"]
 
     def reap(self):
         return self.status
 
-    def at_prompt(self):
-        return self.left.rstrip().endswith(PROMPTS)
+    def wait_prompt(self, quiet, deadline):
+        """Waits until the game waits for input at a prompt (QUIET is a
+        terminal's measure: the page says when the game waits)."""
+        return self.wait(deadline) == "prompt"
+
+    def wait_end(self, deadline):
+        return self.wait(deadline) == "ended"
 
     def type(self, keys, pace):
         if isinstance(keys, Paste):
             self.ask(op="paste", text=keys.decode())
         else:
             self.ask(op="type", text=keys.decode(), inserted=self.inserted)
-        self.pump(pace)
 
     def lines(self):
         if self.final is None:
@@ -227,45 +262,20 @@ class Browser:
                 # Play again, from the keyboard: a fresh game's first prompt.
                 self.ask(op="again")
                 self.status = None
-                if wait_quiet_prompt(self, 0.15, time.monotonic() + 10):
+                if self.wait_prompt(QUIET, time.monotonic() + 10):
                     self.fresh = self.ask(op="lines")["lines"]
             self.failures = self.ask(op="finish")["failures"]
             self.proc.stdin.close()
             self.proc.wait()
 
 
-def wait_quiet_prompt(term, quiet, deadline):
-    """Waits until the game on TERM shows a prompt and has written nothing
-    more for QUIET seconds; returns False when DEADLINE passes first."""
-    while time.monotonic() < deadline:
-        if not term.pump(quiet):
-            if term.reap() is not None:
-                return False
-            if term.at_prompt():
-                return True
-    return False
-
-
-def wait_end(term, deadline):
-    """Reads until the game on TERM has ended and all it wrote is on the
-    screen; returns False at DEADLINE. Helpers that wine leaves behind may
-    hold the terminal open, so the game's own exit is what counts."""
-    while time.monotonic() < deadline:
-        if term.reap() is not None:
-            while term.pump(0.05):
-                pass
-            return True
-        term.pump(0.05)
-    return False
-
-
 def play(term, steps, slow):
     """Plays STEPS on the terminal TERM; returns failures."""
-    quiet, wait = 0.15 * slow, 5.0 * slow
+    quiet, wait = QUIET * slow, 5.0 * slow
     failures = []
     try:
         for number, step in enumerate(steps, 1):
-            if not wait_quiet_prompt(term, quiet, time.monotonic() + wait):
+            if not term.wait_prompt(quiet, time.monotonic() + wait):
                 if term.status is not None:
                     failures.append(
                         "the game ended (status %d) before step %d %r; the "
@@ -278,7 +288,7 @@ def play(term, steps, slow):
                                             "\n".join(term.lines())))
                 return failures
             term.type(step, 0.01 * slow)
-        if not wait_end(term, time.monotonic() + wait):
+        if not term.wait_end(time.monotonic() + wait):
             failures.append("the game did not end %g s after the last step; "
                             "the screen:\n%s" % (wait,
                                                  "\n".join(term.lines())))

@@ -7,3 +7,23 @@ export const TEXTS = JSON.parse(readFileSync(new URL("./texts.json",
                                                      import.meta.url), "utf8"));
 const lastLine = (text) => text.slice(text.lastIndexOf("\n") + 1);
 export const PROMPTS = [lastLine(TEXTS.turn), lastLine(TEXTS.farewell)];
+
+// The transcript case at PATH (without extension), whose input ends in a
+// name, as functions of another name: the input and the output with it.
+export function caseWithName(path) {
+  const input = readFileSync(path + ".in", "latin1");
+  const output = readFileSync(path + ".out", "latin1");
+  const name = input.trim().split(/\s+/).pop();
+  if (!output.endsWith(name + "\n")) {
+    throw new Error(path + ".out does not end with the name " + name);
+  }
+  return {
+    input: (n) => input.slice(0, input.lastIndexOf(name)) + n + "\n",
+    output: (n) => output.slice(0, output.length - name.length - 1) + n + "\n",
+  };
+}
+
+// The first screen of a game on 80 columns, as the drivers read screens:
+// trailing spaces dropped.
+export const FIRST_SCREEN = (TEXTS.intro + TEXTS.turn.replace("{hp}", "5"))
+  .split("\n").map((line) => line.trimEnd());

@@ -12,11 +12,13 @@
 // come back whole in the thanks. X is a case whose input is a number and
 // a name (shot-at-first-prompt): the expected output is its own with the
 // name swapped.
-// linear-time: input queued as many lines or as many tiny pieces takes time
-// in proportion to its size, never its square.
+// linear-time: input queued as many lines or as many tiny pieces costs the
+// host work in proportion to its size, never its square (counted, not
+// timed: bench/web.mjs times it).
 import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { parseArgs } from "node:util";
+import { caseWithName } from "./texts.mjs";
 
 const { createWasiHost } = createRequire(import.meta.url)(
   "../web/wasi-host.js");
@@ -56,21 +58,8 @@ async function play(module, pieces, mode, options = {}) {
     })();
   }
   const status = await host.run(module);
+  options.onEnd?.(host);
   return { status, output: Buffer.concat(parts) };
-}
-
-// The case's input and output, and the name that ends both.
-function baseCase() {
-  const input = readFileSync(args.case + ".in", "latin1");
-  const output = readFileSync(args.case + ".out", "latin1");
-  const name = input.trim().split(/\s+/).pop();
-  if (!output.endsWith(name + "\n")) {
-    throw new Error(args.case + ".out does not end with the name " + name);
-  }
-  return {
-    input: (n) => input.slice(0, input.lastIndexOf(name)) + n + "\n",
-    output: (n) => output.slice(0, output.length - name.length - 1) + n + "\n",
-  };
 }
 
 // Where two outputs first differ, shown readably.
@@ -94,7 +83,7 @@ function cut(text, points) {
 }
 
 async function longNames(module) {
-  const base = baseCase();
+  const base = caseWithName(args.case);
   const next = random(20261223);
   // Lengths between 1 KB and 200 KB, 1.25 times apart, so that every size
   // at which the name's buffer grows (and moves) is crossed.
@@ -130,44 +119,29 @@ async function longNames(module) {
   }
 }
 
-async function timed(module, pieces, expectedLength) {
-  const start = process.hrtime.bigint();
-  const run = await play(module, pieces, "queued");
-  const seconds = Number(process.hrtime.bigint() - start) / 1e9;
-  if (run.status !== 0 || run.output.length !== expectedLength) {
-    failures.push("a run of " + pieces.length + " pieces ended with status " +
-      run.status + " and " + run.output.length + " bytes, expected " +
-      expectedLength);
+// Plays INPUT (its pieces, and the output's length) queued, and holds the
+// host's work to its size: each byte copied at most twice (into the queue,
+// out to the game), and compaction moving no more entries than there are
+// pieces. A host that copies or moves the queue per piece or per read
+// fails at once, however fast the machine.
+async function linear(module, what, input) {
+  let work = null;
+  const run = await play(module, input.pieces, "queued",
+                         { onEnd: (host) => { work = host.work(); } });
+  const bytes = input.pieces.reduce((sum, piece) => sum + piece.length, 0);
+  if (run.status !== 0 || run.output.length !== input.length) {
+    failures.push(what + ": status " + run.status + " and " +
+                  run.output.length + " bytes, expected " + input.length);
   }
-  return seconds;
-}
-
-// Times SMALL and LARGE, four times the size: linear time gives about 4, a
-// square 16. Each is the best of up to three runs (LARGE runs again only
-// while it looks too slow), so that a moment the machine is busy elsewhere
-// does not count; the bounds leave room for a slow machine.
-async function scales(module, what, small, large) {
-  let a = Infinity;
-  for (let n = 0; n < 3; n++) {
-    a = Math.min(a, await timed(module, small.pieces, small.length));
-  }
-  let b = await timed(module, large.pieces, large.length);
-  for (let n = 1; n < 3 && b / a > 9 && b < 120; n++) {
-    b = Math.min(b, await timed(module, large.pieces, large.length));
-  }
-  console.log(what + ": " + a.toFixed(2) + " s, then " + b.toFixed(2) +
-              " s for four times as much (" + (b / a).toFixed(1) + "x)");
-  if (b / a > 9 && b > 2) {
-    failures.push(what + " grows faster than its size: " + a.toFixed(2) +
-                  " s, then " + b.toFixed(2) + " s for four times as much");
-  }
-  if (b > 120) {
-    failures.push(what + " took " + b.toFixed(0) + " s");
+  if (work.copied > 2 * bytes || work.moved > input.pieces.length) {
+    failures.push(what + ": " + work.copied + " bytes copied and " +
+                  work.moved + " entries moved for " + bytes + " bytes in " +
+                  input.pieces.length + " pieces");
   }
 }
 
 async function linearTime(module) {
-  const base = baseCase();
+  const base = caseWithName(args.case);
   // Blank lines at the name prompt, handed over a line a piece as the page
   // does: each is one read.
   const lines = (count) => {
@@ -178,8 +152,7 @@ async function linearTime(module) {
     pieces.push(Buffer.from(first.slice(at)));
     return { pieces, length: base.output("Sam").length };
   };
-  await scales(module, "100K then 400K queued lines", lines(100000),
-               lines(400000));
+  await linear(module, "400K queued lines", lines(400000));
   // A long name in 3-byte pieces.
   const tiny = (size) => {
     const name = "n".repeat(size);
@@ -190,8 +163,7 @@ async function linearTime(module) {
     }
     return { pieces, length: base.output(name).length };
   };
-  await scales(module, "1.25 MB then 5 MB in 3-byte pieces",
-               tiny(1.25 * 1024 * 1024), tiny(5 * 1024 * 1024));
+  await linear(module, "5 MB in 3-byte pieces", tiny(5 * 1024 * 1024));
 }
 
 async function refusesUnknownImports() {

@@ -14,6 +14,8 @@
   // A paste is taken this many characters per task, so that the page's
   // timers and its input go on while a long one is echoed.
   const SLICE = 32768;
+  // xterm.js parses a write whole: an echo of many lines goes in pieces.
+  const ECHO_PIECE = 2048;
   const encoder = new TextEncoder();
 
   // The module is inlined as base64: decode it in a plain loop, which is
@@ -63,11 +65,12 @@
     return line.charCodeAt(line.length - 1) < 32 ? "\b\b  \b\b" : "\b \b";
   }
 
-  // Hands the line typed so far to the game, with END appended.
-  function send(end) {
-    game.host.input(encoder.encode(game.line + end));
-    speak(game.line + end);
-    game.line = "";
+  // Hands TEXT, lines ended or handed over by Ctrl-D, to the game.
+  function give(text) {
+    if (text) {
+      game.host.input(encoder.encode(text));
+      speak(text);
+    }
   }
 
   // What a screen reader hears: the game's text and the lines typed, in a
@@ -113,6 +116,8 @@
   // runs of plain characters at once, control characters one by one.
   function discipline(data) {
     let echo = "";
+    // What is handed to the game, in one piece for all the lines of DATA.
+    let given = "";
     for (let at = 0; at < data.length;) {
       CONTROL.lastIndex = at;
       const found = CONTROL.exec(data);
@@ -129,7 +134,8 @@
       const ch = found[0];
       if (ch === "\r" || ch === "\n") {
         echo += "\r\n";
-        send("\n");
+        given += game.line + "\n";
+        game.line = "";
       } else if (BACKSPACE.includes(ch)) {
         echo += eraseOne();
       } else if (ch === CTRL_U) {
@@ -138,8 +144,11 @@
         }
       } else if (ch === CTRL_D) {
         if (game.line) {
-          send("");
+          given += game.line;
+          game.line = "";
         } else {
+          give(given);
+          given = "";
           game.host.endInput();
         }
       } else if (ch === CTRL_C || ch === CTRL_BACKSLASH) {
@@ -150,9 +159,13 @@
         game.line += ch;
       }
     }
-    if (echo) {
-      terminal.write(echo);
+    give(given);
+    // In pieces, between which xterm.js can hand the page back.
+    for (let at = 0; at < echo.length; at += ECHO_PIECE) {
+      terminal.write(echo.slice(at, at + ECHO_PIECE));
     }
+    game.most.taken = Math.max(game.most.taken, data.length);
+    game.most.echoed = Math.max(game.most.echoed, echo.length);
   }
 
   // Takes the next slice of what waits to be taken, and schedules the rest.
@@ -173,7 +186,25 @@
     discipline(data);
     if (run.pending.length && !run.killed) {
       setTimeout(() => takeSlice(run), 0);
+    } else {
+      settle(run);
     }
+  }
+
+  // Answers those that wait for the game to wait (the tests), once it
+  // waits for input that has not come, or has ended, with all it wrote on
+  // the screen.
+  function settle(run) {
+    if (!run.waiters.length || run.pending.length ||
+        !(run.ended || run.host.waiting())) {
+      return;
+    }
+    const waiters = run.waiters.splice(0);
+    terminal.write("", () => {
+      for (const answer of waiters) {
+        answer(run.ended ? "ended" : "prompt");
+      }
+    });
   }
 
   // Typed or pasted DATA, in order; a key's own Ctrl-C or Ctrl-\ at once,
@@ -192,6 +223,7 @@
   function finish(status) {
     game.ended = true;
     game.status = status;
+    settle(game);
     terminal.options.disableStdin = true;
     again.hidden = false;
     // The keyboard goes on to what comes next: Enter plays again.
@@ -208,9 +240,11 @@
         terminal.write(bytes.subarray(at, at + SLICE));
       }
       speak(decoder.decode(bytes, { stream: true }));
-    });
+    }, { onWait: () => settle(run) });
     game = { host, line: "", pending: [], killed: false, ended: false,
-             status: undefined };
+             status: undefined, waiters: [],
+             // The most work in one task: characters taken and echoed.
+             most: { taken: 0, echoed: 0 } };
     // A full reset (RIS) in the terminal's stream, after anything of the
     // last game still queued there, not before it.
     terminal.write("\x1bc");
@@ -320,10 +354,16 @@
   window.visualViewport?.addEventListener("resize", fit);
   fit();
 
-  // For the tests: the terminal and the state of the game on it.
+  // For the tests: the terminal, the state of the game on it, and a
+  // promise of the moment it waits for input ("prompt") or has ended.
   window.vask = {
     terminal,
-    state: () => ({ ended: game.ended, status: game.status }),
+    state: () => ({ ended: game.ended, status: game.status,
+      most: { ...game.most, reads: game.host.mostReads() } }),
+    waiting: () => new Promise((answer) => {
+      game.waiters.push(answer);
+      settle(game);
+    }),
   };
   start();
 })();

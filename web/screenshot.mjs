@@ -3,38 +3,29 @@
 // screenshot of it, for the README, as on a desktop or (--phone) on a phone:
 //   node web/screenshot.mjs build/web/packages/vask-rpg-VERSION.html doc/screenshot.png
 //   node web/screenshot.mjs --phone PAGE doc/screenshot-phone.png
-import { pathToFileURL } from "node:url";
 import { launchBrowser } from "./browsers.mjs";
-import { PROMPTS } from "../tests/texts.mjs";
+import { openPage, viewport, waitGame } from "./page-driver.mjs";
 
 const phone = process.argv.includes("--phone");
-const [page, out] = process.argv.slice(2).filter((a) => a !== "--phone");
-const browser = await launchBrowser("chromium", {
-  defaultViewport: phone
-    ? { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true,
-        hasTouch: true }
-    : { width: 760, height: 720 },
-});
+const [file, out] = process.argv.slice(2).filter((a) => a !== "--phone");
+// The phone at twice its size is sharp enough for a README.
+const view = phone ? { ...viewport("phone"), deviceScaleFactor: 2 }
+  : { width: 760, height: 720 };
+const browser = await launchBrowser("chromium", { defaultViewport: view });
+const failures = [];
 try {
-  const tab = await browser.newPage();
-  await tab.goto(pathToFileURL(page).href);
-  // The prompt before the cursor, on rows a narrow screen wrapped it onto.
-  const prompt = (text) => tab.waitForFunction((t) => {
-    const b = window.vask.terminal.buffer.active;
-    let y = b.baseY + b.cursorY;
-    let left = b.getLine(y).translateToString(false, 0, b.cursorX);
-    while (b.getLine(y).isWrapped) {
-      left = b.getLine(--y).translateToString(false) + left;
-    }
-    return left.trimEnd().endsWith(t);
-  }, { polling: 50 }, text);
+  const page = await openPage(browser, file, failures);
   for (const answer of ["1", "kick", "1", "1", "Vask"]) {
-    await prompt(PROMPTS[answer === "Vask" ? 1 : 0].trimEnd());
-    await tab.keyboard.type(answer);
-    await tab.keyboard.press("Enter");
+    await waitGame(page);
+    await page.keyboard.type(answer);
+    await page.keyboard.press("Enter");
   }
-  await tab.waitForFunction(() => window.vask.state().ended);
-  await tab.screenshot({ path: out });
+  if ((await waitGame(page)) !== "ended") failures.push("the game went on");
+  await page.screenshot({ path: out });
 } finally {
   await browser.close();
+}
+if (failures.length) {
+  console.error(failures.join("\n"));
+  process.exitCode = 1;
 }

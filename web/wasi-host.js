@@ -13,8 +13,10 @@ const WASI_FILETYPE_UNKNOWN = 0;
 const ASYNCIFY_UNWINDING = 1;
 const ASYNCIFY_REWINDING = 2;
 // A long paste must not freeze the page: a run of reads that find their
-// input waiting still hands the page back this often.
+// input waiting still hands the page back this often, and after this many
+// reads at the most.
 const YIELD_EVERY_MS = 8;
+const YIELD_EVERY_READS = 1000;
 // Typed input is kept in blocks of this size; a piece smaller than SMALL is
 // copied into one, so a paste handed over a few bytes at a time costs its
 // bytes and not an object per piece.
@@ -38,8 +40,11 @@ function createInputQueue() {
   let head = 0;
   let open = null; // the last block, while small pieces still fit in it
   let waiting = 0;
+  // The work done so far: bytes copied, and entries moved by compaction.
+  const work = { copied: 0, moved: 0 };
 
   return {
+    work,
     push(data) {
       waiting += data.length;
       if (data.length >= SMALL) {
@@ -53,6 +58,7 @@ function createInputQueue() {
       }
       open.bytes.set(data, open.end);
       open.end += data.length;
+      work.copied += data.length;
     },
     size: () => waiting,
     // Copies into TARGET up to and including the first line end; returns
@@ -67,6 +73,7 @@ function createInputQueue() {
         const newline = part.indexOf(NEWLINE);
         const length = newline < 0 ? room : newline + 1;
         target.set(part.subarray(0, length), count);
+        work.copied += length;
         count += length;
         entry.start += length;
         lineEnded = newline >= 0;
@@ -77,6 +84,7 @@ function createInputQueue() {
       }
       // Drop what has been read now and then, never per read.
       if (head >= 1024 && head * 2 >= entries.length) {
+        work.moved += entries.length - head;
         entries.splice(0, head);
         head = 0;
       }
@@ -92,7 +100,8 @@ function createInputQueue() {
 // it ends, kill() to end the game at once, and run(module) to play; run
 // resolves to the exit status, or null when killed. options.yieldEveryMs
 // says how long reads that find input may run before handing the page
-// back (0: at every read).
+// back (0: at every read); options.onWait is called each time the game
+// starts to wait for input that has not come.
 function createWasiHost(output, options = {}) {
   const yieldEveryMs = options.yieldEveryMs ?? YIELD_EVERY_MS;
   const queue = createInputQueue();
@@ -107,6 +116,9 @@ function createWasiHost(output, options = {}) {
   let stackAt = 0;
   let stackSize = 0;
   let lastYield = Date.now();
+  // Reads served since the page was last handed back, and the most ever.
+  let reads = 0;
+  let mostReads = 0;
 
   function view() {
     return new DataView(memory.buffer);
@@ -154,8 +166,11 @@ function createWasiHost(output, options = {}) {
       return WASI_EBADF;
     }
     const ready = queue.size() > 0 || ended;
-    const mustYield = !resumed && Date.now() - lastYield >= yieldEveryMs;
+    const mustYield = !resumed && (reads >= YIELD_EVERY_READS ||
+      Date.now() - lastYield >= yieldEveryMs);
     if (ready && !mustYield) {
+      reads++;
+      mostReads = Math.max(mostReads, reads);
       view().setUint32(nread, deliver(iovs, count), true);
       return WASI_ESUCCESS;
     }
@@ -272,11 +287,14 @@ function createWasiHost(output, options = {}) {
       }
       exports.asyncify_stop_unwind();
       if (pending === "wait") {
-        await new Promise((resolve) => { wake = resolve; });
+        const woken = new Promise((resolve) => { wake = resolve; });
+        options.onWait?.();
+        await woken;
       } else {
         await new Promise((resolve) => setTimeout(resolve, 0));
       }
       lastYield = Date.now();
+      reads = 0;
       if (killed) {
         return null;
       }
@@ -299,6 +317,12 @@ function createWasiHost(output, options = {}) {
       killed = true;
       notify();
     },
+    // Whether the game waits for input that has not come.
+    waiting: () => wake !== null,
+    // The most reads served before the page was handed back.
+    mostReads: () => mostReads,
+    // The input queue's work so far: bytes copied, entries moved.
+    work: () => ({ ...queue.work }),
     run,
   };
 }

@@ -1,0 +1,160 @@
+// Drives the game's page in a browser engine (from browsers.mjs), for the
+// page's tests, the terminal runner's remote mode, the screenshot and the
+// benchmark: the windows it is opened in, opening it, reading its screen
+// and the line left of the cursor, and waiting until the game waits.
+import { readFileSync } from "node:fs";
+import { createServer } from "node:http";
+import { basename } from "node:path";
+import { pathToFileURL } from "node:url";
+
+// The windows the page is opened in, WIDTHxHEIGHT[@SCALE][,touch].
+export const VIEWS = {
+  phone: "390x844@3,touch",
+  small: "320x640@2,touch",
+  landscape: "844x390",
+  desktop: "1280x800",
+  zoom: "640x400@2",
+  zoom400: "320x200@4",
+};
+
+// Puppeteer's viewport for a window SPEC (a name of VIEWS, or its form).
+export function viewport(spec) {
+  const match = /^(\d+)x(\d+)(?:@(\d+))?(,touch)?$/.exec(VIEWS[spec] ?? spec);
+  if (!match) throw new Error("not a window: " + spec);
+  const [, width, height, scale, touch] = match;
+  return { width: Number(width), height: Number(height),
+    deviceScaleFactor: Number(scale ?? 1), isMobile: !!touch,
+    hasTouch: !!touch };
+}
+
+// How long the tests wait for the game to wait, at most.
+export const WAIT_MS = 10000;
+
+// Serves FILE, and nothing else, as a static web host would; returns its
+// address.
+function serve(file) {
+  const body = readFileSync(file);
+  const server = createServer((request, response) => {
+    if (request.url === "/" + basename(file)) {
+      response.writeHead(200, { "Content-Type": "text/html; charset=utf-8" });
+      response.end(body);
+    } else {
+      response.writeHead(404);
+      response.end();
+    }
+  });
+  server.unref();
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => {
+    resolve("http://127.0.0.1:" + server.address().port + "/" +
+            basename(file));
+  }));
+}
+
+// Opens the page FILE in a new tab of BROWSER, with every page error,
+// console error and request but the page's own put in FAILURES. OPTIONS:
+// served (from a local web server), clipboard (open to the page, served),
+// axe (axe-core may be put in), view (a window, as viewport takes it),
+// before (a function run in the page before its scripts, with its args).
+export async function openPage(browser, file, failures, options = {}) {
+  const page = await browser.newPage();
+  const url = options.served ? await serve(file) : pathToFileURL(file).href;
+  if (options.clipboard) {
+    await browser.defaultBrowserContext().overridePermissions(
+      new URL(url).origin, ["clipboard-read", "clipboard-write",
+        "clipboard-sanitized-write"]);
+  }
+  // axe-core is put in by the test, which the page's CSP would refuse.
+  if (options.axe) await page.setBypassCSP(true);
+  page.on("pageerror", (e) => failures.push("page error: " + e.message));
+  page.on("console", (m) => {
+    if (m.type() === "error") failures.push("console error: " + m.text());
+  });
+  page.on("request", (r) => {
+    // The icon, inlined, is no request to anywhere.
+    if (r.url() !== url && !r.url().startsWith("data:")) {
+      failures.push("a request: " + r.url());
+    }
+  });
+  if (options.before) {
+    await page.evaluateOnNewDocument(...options.before);
+  }
+  await page.evaluateOnNewDocument(() => {
+    document.addEventListener("securitypolicyviolation", (e) => {
+      console.error("CSP violation: " + e.violatedDirective);
+    });
+  });
+  if (options.view) await page.setViewport(viewport(options.view));
+  await page.goto(url);
+  return page;
+}
+
+// The whole screen, scrollback first, trailing spaces and lines dropped.
+export async function screen(page) {
+  // Writes still queued in xterm.js are parsed first.
+  await page.evaluate(() => new Promise((resolve) => {
+    window.vask.terminal.write("", resolve);
+  }));
+  return page.evaluate(() => {
+    const buffer = window.vask.terminal.buffer.active;
+    const lines = [];
+    for (let y = 0; y < buffer.length; y++) {
+      lines.push(buffer.getLine(y).translateToString(true).trimEnd());
+    }
+    while (lines.length && !lines[lines.length - 1]) lines.pop();
+    return lines;
+  });
+}
+
+// The text before the cursor on its line (rows a long line wrapped onto
+// joined), and whether the game has ended, with its status.
+export function cursorState(page) {
+  return page.evaluate(() => {
+    const b = window.vask.terminal.buffer.active;
+    let y = b.baseY + b.cursorY;
+    let left = b.getLine(y)?.translateToString(false, 0, b.cursorX) ?? "";
+    while (b.getLine(y)?.isWrapped) {
+      y--;
+      left = b.getLine(y).translateToString(false) + left;
+    }
+    return { left, ...window.vask.state() };
+  });
+}
+
+// Waits until the game waits for input that has not come, with all it
+// wrote on the screen, or has ended; returns "prompt" or "ended", or null
+// after MS.
+export function waitGame(page, ms = WAIT_MS) {
+  return page.evaluate((ms) => Promise.race([
+    window.vask.waiting(),
+    new Promise((resolve) => setTimeout(() => resolve(null), ms)),
+  ]), ms);
+}
+
+// Waits until the game has ended; returns whether it did within MS (a game
+// that waits for input will not end by itself).
+export async function waitEnd(page, ms = WAIT_MS) {
+  return (await waitGame(page, ms)) === "ended";
+}
+
+// Starts a meter of the page's stalls: a timer every 10 ms, each late tick
+// counted by how late it is. For the benchmark: tests count work instead.
+export function meterStalls(page) {
+  return page.evaluate(() => {
+    let last = performance.now();
+    window.vaskStall = 0;
+    clearInterval(window.vaskTicker);
+    window.vaskTicker = setInterval(() => {
+      const now = performance.now();
+      window.vaskStall = Math.max(window.vaskStall, now - last - 10);
+      last = now;
+    }, 10);
+  });
+}
+
+// Stops the meter; returns the worst stall it saw, in ms.
+export function worstStall(page) {
+  return page.evaluate(() => {
+    clearInterval(window.vaskTicker);
+    return window.vaskStall;
+  });
+}
