@@ -245,12 +245,12 @@ async function pasteStall(browser, path, label, answer, text) {
   try {
     await waitGame(page);
     if (answer) {
-      await page.evaluate((a) => window.vask.terminal.input(a), answer);
+      await page.evaluate((a) => window.vask.input(a), answer);
       await waitGame(page);
     }
     await page.evaluate((t) => { window.vaskText = t; }, text);
     await meterStalls(page);
-    await page.evaluate(() => window.vask.terminal.paste(window.vaskText));
+    await page.evaluate(() => window.vask.paste(window.vaskText));
     if (!(await waitEnd(page, 120000)) || failures.length) {
       failed(label);
       return;

@@ -22,7 +22,8 @@ import { parseArgs } from "node:util";
 import { NEEDS, findBrowser, launchBrowser } from "../web/browsers.mjs";
 import { WAIT_MS, cursorState, openPage, screen, viewport, waitEnd, waitGame }
   from "../web/page-driver.mjs";
-import { FIRST_SCREEN, PROMPTS, TEXTS, caseWithName } from "./texts.mjs";
+import { FIRST_SCREEN, PROMPTS, TEXTS, caseWithName, screenOf }
+  from "./texts.mjs";
 
 const GOOD = TEXTS.good.split("\n")[0].trimEnd();
 const THANKS_SAM = TEXTS.thanks + "Sam";
@@ -152,7 +153,7 @@ async function nameBack(page, name, way, failures, parts = 1, end = "enter") {
   await waitGame(page);
   await page.evaluate((text) => { window.vaskName = text; }, name);
   const give = (text) => page.evaluate((text) => {
-    window.vask.terminal.input(text);
+    window.vask.input(text);
   }, text);
   // Until the game has read what Ctrl-D handed it and waits again.
   const pause = () => waitGame(page, 120000);
@@ -160,8 +161,8 @@ async function nameBack(page, name, way, failures, parts = 1, end = "enter") {
   for (let at = 0; at < name.length; at += size) {
     await page.evaluate((from, to, way) => {
       const text = window.vaskName.slice(from, to);
-      if (way === "typed") window.vask.terminal.input(text);
-      else window.vask.terminal.paste(text);
+      if (way === "typed") window.vask.input(text);
+      else window.vask.paste(text);
     }, at, at + size, way);
     if (at + size < name.length) {
       await give("\x04");
@@ -249,11 +250,79 @@ function workBounded(most, failures, what) {
   }
 }
 
-// Finds a node of the accessibility tree under NODE whose name holds TEXT.
-function heard(node, text) {
-  return !!node && ((node.name ?? "").includes(text) ||
-                    (node.children ?? []).some((c) => heard(c, text)));
+// Finds the first node of the accessibility tree under NODE that IS.
+function findNode(node, is) {
+  if (!node) return null;
+  if (is(node)) return node;
+  for (const child of node.children ?? []) {
+    const found = findNode(child, is);
+    if (found) return found;
+  }
+  return null;
 }
+
+// Tells whether a node of the accessibility tree under NODE has a name
+// that holds TEXT.
+const heard = (node, text) =>
+  !!findNode(node, (n) => (n.name ?? "").includes(text));
+
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const THREE_KICKS = join(CASES, "three-kicks");
+const SHOT = join(CASES, "shot-at-first-prompt");
+
+// Types TEXT as an Android soft keyboard does: a keydown of keyCode 229
+// that names no key, then the text inserted AFTER ms later, in a task of
+// its own; Enter is a key of its own.
+async function softType(page, text, after) {
+  const cdp = await page.createCDPSession();
+  const key = { key: "Unidentified", windowsVirtualKeyCode: 229,
+                nativeVirtualKeyCode: 229 };
+  for (const ch of text) {
+    await cdp.send("Input.dispatchKeyEvent", { type: "rawKeyDown", ...key });
+    if (after) await pause(after);
+    await cdp.send("Input.insertText", { text: ch });
+    await cdp.send("Input.dispatchKeyEvent", { type: "keyUp", ...key });
+  }
+}
+
+// Composes WORD a letter at a time, as an input method or a phone's
+// keyboard does, and commits it.
+async function compose(page, word) {
+  const cdp = await page.createCDPSession();
+  for (let n = 1; n <= word.length; n++) {
+    await cdp.send("Input.imeSetComposition", { text: word.slice(0, n),
+      selectionStart: n, selectionEnd: n });
+  }
+  await cdp.send("Input.insertText", { text: word });
+}
+
+// Inserts TEXT into the focused element as an on-screen keyboard does,
+// without key events: CDP in Chromium, execCommand elsewhere.
+async function insertText(page, engine, text) {
+  if (engine === "chromium") {
+    const cdp = await page.createCDPSession();
+    await cdp.send("Input.insertText", { text });
+  } else {
+    await page.evaluate((t) => document.execCommand("insertText", false, t),
+                        text);
+  }
+}
+
+// Presses NAME with the key MODIFIER held down.
+async function chord(page, modifier, name) {
+  await page.keyboard.down(modifier);
+  await page.keyboard.press(name);
+  await page.keyboard.up(modifier);
+}
+
+// The screen of a transcript case (see screenOf) at the page's columns.
+const screenAt = async (page, path, answers) => screenOf(path, answers,
+  await page.evaluate(() => window.vask.terminal.cols));
+
+// The line typed so far, as a screen reader reads it: the value of the
+// field labelled for answers (null where there is none).
+const fieldValue = (page) => page.evaluate(() => document.querySelector(
+  "[aria-label='Your answer to the game']")?.value ?? null);
 
 // The page's own scenarios, beyond the shared screens.
 const OWN = {
@@ -308,8 +377,8 @@ const OWN = {
     await waitGame(page);
     const before = await screen(page);
     await page.keyboard.press("Tab");
-    const away = await page.evaluate(() => !document.activeElement
-      .classList.contains("xterm-helper-textarea"));
+    const away = await page.evaluate(() =>
+      document.activeElement.id !== "line");
     if (!away) failures.push("Tab does not leave the terminal");
     await page.keyboard.down("Shift");
     await page.keyboard.press("Tab");
@@ -349,14 +418,23 @@ const OWN = {
     if (!heard(tree, kick)) {
       failures.push("\"" + kick + "\" is not in the accessibility tree");
     }
+    // The line being typed can be read back: the labelled field holds it.
     await play(page, [[{ text: "1 1" }, { key: "Enter" }],
-                      [{ text: "Sam" }, { key: "Enter" }]], failures);
+                      [{ text: "Sam" }]], failures);
+    const field = findNode(await page.accessibility.snapshot(
+      { interestingOnly: false }), (n) => n.role === "textbox");
+    if (field?.name !== "Your answer to the game" || field?.value !== "Sam") {
+      failures.push("typing Sam, the screen reader finds the field " +
+                    JSON.stringify(field && { name: field.name,
+                                              value: field.value }));
+    }
+    await page.keyboard.press("Enter");
     await gameOver(page, failures);
     await axeClean(page, failures, "at the end");
   },
   async "typed-ahead"(page, failures) {
     // All typed at once, as the page opens: each line waits for its read.
-    await page.evaluate(() => window.vask.terminal.input("1\r1\r1\rSam\r"));
+    await page.evaluate(() => window.vask.input("1\r1\r1\rSam\r"));
     await gameOver(page, failures);
     const lines = await screen(page);
     if (!lines.includes(GOOD) ||
@@ -371,7 +449,7 @@ const OWN = {
     // times its stalls), and the game reaches its end.
     await waitGame(page);
     const text = "0\n".repeat(50000) + "2\nSam\n";
-    await page.evaluate((t) => window.vask.terminal.paste(t), text);
+    await page.evaluate((t) => window.vask.paste(t), text);
     if (!(await waitEnd(page, 120000))) {
       failures.push("the long paste took over 120 s");
       return;
@@ -469,7 +547,7 @@ const OWN = {
     await page.evaluate(() => document.activeElement.blur());
     await page.tap("#terminal");
     const focused = await page.evaluate(() =>
-      document.activeElement.classList.contains("xterm-helper-textarea"));
+      document.activeElement.id === "line");
     if (!focused) {
       failures.push("a tap on the terminal does not focus its input, so " +
                     "no on-screen keyboard comes up");
@@ -477,6 +555,250 @@ const OWN = {
     await play(page, [[{ text: "2" }, { key: "Enter" }],
                       [{ text: "Sam" }, { key: "Enter" }]], failures);
     await gameOver(page, failures);
+  },
+  async "soft-keyboard"(page, failures) {
+    // Each character as a keyCode-229 keydown, its text inserted 0, 10 and
+    // 40 ms later; the name composed as a word: each reaches the game once.
+    for (const [n, after] of [0, 10, 40].entries()) {
+      if (n > 0) await page.click("#again");
+      await waitGame(page);
+      await softType(page, "1 1 1", after);
+      await page.keyboard.press("Enter");
+      await waitGame(page);
+      await compose(page, "Sam");
+      await page.keyboard.press("Enter");
+      await gameOver(page, failures);
+      sameScreen(await screen(page),
+                 await screenAt(page, THREE_KICKS, ["1 1 1", null, null, "Sam"]),
+                 failures, "1 1 1 and Sam typed " + after + " ms after " +
+                 "their keydowns");
+    }
+  },
+  async suggestion(page, failures) {
+    // A phone's suggestion: the word typed is deleted and another put in
+    // its place, as an input method does it.
+    await play(page, [[{ text: "2" }, { key: "Enter" }]], failures);
+    await waitGame(page);
+    await softType(page, "Smaa", 0);
+    const cdp = await page.createCDPSession();
+    for (let n = 0; n < 4; n++) {
+      await cdp.send("Input.dispatchKeyEvent", { type: "rawKeyDown",
+        key: "Unidentified", windowsVirtualKeyCode: 229 });
+      await page.evaluate(() => document.execCommand("delete"));
+    }
+    await cdp.send("Input.insertText", { text: "Sam" });
+    await page.keyboard.press("Enter");
+    await gameOver(page, failures);
+    sameScreen(await screen(page), await screenAt(page, SHOT, ["2", "Sam"]), failures,
+               "Smaa corrected to Sam");
+  },
+  async "editing-keys"(page, failures) {
+    // The line is edited as a field is; keys that are no text put nothing
+    // in it.
+    await waitGame(page);
+    await page.keyboard.type("1");
+    for (const key of ["ArrowLeft", "ArrowRight", "Home", "End", "Escape",
+                       "ArrowUp", "ArrowDown", "PageUp", "PageDown"]) {
+      await page.keyboard.press(key);
+    }
+    await page.keyboard.press("Enter");
+    await waitGame(page);
+    // "1 1" typed as "11", mended in the middle; then a name mended by
+    // moving back, a word taken off with Ctrl+Backspace, a selection
+    // typed over and a character deleted ahead of the caret.
+    await page.keyboard.type("11");
+    await page.keyboard.press("ArrowLeft");
+    await page.keyboard.type(" ");
+    await page.keyboard.press("Enter");
+    await waitGame(page);
+    await page.keyboard.type("Sxm");
+    await page.keyboard.press("ArrowLeft");
+    await page.keyboard.press("Backspace");
+    await page.keyboard.type("a");
+    await page.keyboard.press("End");
+    await page.keyboard.type(" Bob");
+    await chord(page, "Control", "Backspace");
+    await page.keyboard.press("Backspace");
+    await page.keyboard.type("Q");
+    await chord(page, "Shift", "ArrowLeft");
+    await page.keyboard.type("x");
+    await page.keyboard.press("ArrowLeft");
+    await page.keyboard.press("Delete");
+    const typed = await fieldValue(page);
+    if (typed !== "Sam") {
+      failures.push("the field holds " + JSON.stringify(typed) +
+                    ", not the line as edited, Sam");
+    }
+    await page.keyboard.press("Enter");
+    await gameOver(page, failures);
+    sameScreen(await screen(page),
+               await screenAt(page, THREE_KICKS, ["1", "1 1", null, "Sam"]), failures,
+               "the lines as edited");
+  },
+  async "shift-tab"(page, failures, engine) {
+    // Shift+Tab leaves the terminal for what comes before it (a button put
+    // there) and types nothing, also as WebKitGTK reports it (key
+    // "Unidentified", code "Tab").
+    await waitGame(page);
+    await page.evaluate(() => document.querySelector("main").prepend(
+      Object.assign(document.createElement("button"), { id: "before" })));
+    await page.keyboard.type("1");
+    await chord(page, "Shift", "Tab");
+    const focused = await page.evaluate(() => document.activeElement.id);
+    if (focused !== "before") {
+      failures.push("Shift+Tab took the focus to " + JSON.stringify(focused) +
+                    ", not to the button before the terminal");
+    }
+    await page.click("#terminal");
+    if (engine === "chromium") {
+      // As WebKitGTK reports it (its own focus move cannot be made so).
+      const cdp = await page.createCDPSession();
+      const tab = { key: "Unidentified", code: "Tab",
+                    windowsVirtualKeyCode: 9, nativeVirtualKeyCode: 9,
+                    modifiers: 8 };
+      await cdp.send("Input.dispatchKeyEvent", { type: "rawKeyDown", ...tab });
+      await cdp.send("Input.dispatchKeyEvent", { type: "keyUp", ...tab });
+      await page.click("#terminal");
+    }
+    const typed = await fieldValue(page);
+    if (typed !== "1") {
+      failures.push("after Shift+Tab the line is " + JSON.stringify(typed));
+    }
+    await page.keyboard.press("Enter");
+    await play(page, [[{ text: "1 1" }, { key: "Enter" }],
+                      [{ text: "Sam" }, { key: "Enter" }]], failures);
+    await gameOver(page, failures);
+    sameScreen(await screen(page),
+               await screenAt(page, THREE_KICKS, ["1", "1 1", null, "Sam"]), failures,
+               "the game with Shift+Tab in its first line");
+  },
+  async "after-play-again"(page, failures, engine) {
+    // Text an on-screen keyboard inserts goes to the new game at once,
+    // whichever way Play again was pressed.
+    const ways = engine === "chromium" ? ["click", "tap", "Enter"]
+      : ["click", "Enter"];
+    await play(page, [[{ text: "2" }, { key: "Enter" }],
+                      [{ text: "Sam" }, { key: "Enter" }]], failures);
+    for (const way of ways) {
+      await gameOver(page, failures);
+      if (way === "Enter") await page.keyboard.press("Enter");
+      else if (way === "tap") await page.tap("#again");
+      else await page.click("#again");
+      await waitGame(page);
+      await insertText(page, engine, "2");
+      await page.keyboard.press("Enter");
+      await play(page, [[{ text: "Sam" }, { key: "Enter" }]], failures);
+      await gameOver(page, failures);
+      sameScreen(await screen(page), await screenAt(page, SHOT, ["2", "Sam"]), failures,
+                 "a 2 inserted after Play again (" + way + ")");
+    }
+  },
+  async "mode-leak"(page, failures) {
+    // A name that turns on focus reporting: the next game reads nothing
+    // the terminal would answer.
+    await play(page, [[{ text: "2" }, { key: "Enter" }]], failures);
+    await waitGame(page);
+    await page.evaluate(() => window.vask.paste("\x1b[?1004h\n"));
+    await gameOver(page, failures);
+    await page.keyboard.press("Enter");
+    await play(page, [[{ text: "2" }, { key: "Enter" }],
+                      [{ text: "Sam" }, { key: "Enter" }]], failures);
+    await gameOver(page, failures);
+    sameScreen(await screen(page), await screenAt(page, SHOT, ["2", "Sam"]), failures,
+               "the game after a name that set a mode");
+  },
+  async "copy-nothing"(page, failures) {
+    // Served, with the clipboard open to the page (by main): Ctrl+Shift+C
+    // with nothing selected leaves the clipboard alone.
+    await waitGame(page);
+    await page.evaluate(() => navigator.clipboard.writeText("before"));
+    await page.keyboard.down("Control");
+    await page.keyboard.down("Shift");
+    await page.keyboard.press("KeyC");
+    await page.keyboard.up("Shift");
+    await page.keyboard.up("Control");
+    const copied = await page.evaluate(() => navigator.clipboard.readText());
+    if (copied !== "before") {
+      failures.push("Ctrl+Shift+C with nothing selected put " +
+                    JSON.stringify(copied) + " on the clipboard");
+    }
+    if ((await cursorState(page)).ended) {
+      failures.push("Ctrl+Shift+C ended the game");
+    }
+  },
+  async "erase-after-paste"(page, failures) {
+    // Ctrl+U after a 5 MB paste erases it in bounded pieces of work; the
+    // name typed then is the one read.
+    await play(page, [[{ text: "2" }, { key: "Enter" }]], failures);
+    await waitGame(page);
+    await page.evaluate(() => window.vask.paste("n".repeat(5 << 20)));
+    await waitGame(page);
+    await chord(page, "Control", "KeyU");
+    await play(page, [[{ text: "Sam" }, { key: "Enter" }]], failures);
+    await gameOver(page, failures);
+    workBounded(await page.evaluate(() => window.vask.state().most),
+                failures, "Ctrl+U after a 5 MB paste");
+    const lines = await screen(page);
+    if (lines[lines.length - 1] !== THANKS_SAM) {
+      failures.push("after Ctrl+U the name read is not Sam: " +
+                    JSON.stringify(lines[lines.length - 1].slice(0, 80)));
+    }
+  },
+  async "scripts-off"(page, failures) {
+    // Opened (by main) with scripts off: the page says what it is and how
+    // to play it.
+    const tree = await page.accessibility.snapshot({ interestingOnly: false });
+    for (const words of ["vask-rpg", "JavaScript", "browser"]) {
+      if (!heard(tree, words)) {
+        failures.push("with scripts off the page does not say " +
+                      JSON.stringify(words));
+      }
+    }
+  },
+  async "no-webassembly"(page, failures) {
+    // Opened (by main) without WebAssembly: the page says the browser
+    // cannot run the game.
+    const said = await page.evaluate(() => {
+      const note = document.getElementById("cannot");
+      return note && note.checkVisibility() ? note.textContent : "";
+    });
+    if (!said.includes("cannot run the game")) {
+      failures.push("without WebAssembly the page says nothing of it");
+    }
+  },
+  async "hidden-tab"(page, failures) {
+    // A paste is taken in slices, and the game's reads hand the page back,
+    // without a timer between them (a hidden tab runs timers a second or
+    // more apart): with no short timer ever firing, a 1 MB name still
+    // reaches the game and comes back whole. The terminal's drawing and
+    // the live region may wait for a visible tab.
+    await play(page, [[{ text: "2" }, { key: "Enter" }]], failures);
+    await waitGame(page);
+    const name = "n".repeat(1 << 20);
+    await page.evaluate((name) => {
+      const start = window.setTimeout;
+      window.setTimeout = (fn, ms, ...rest) =>
+        ms >= 100 ? start(fn, ms, ...rest) : 0;
+      const terminal = window.vask.terminal;
+      const write = terminal.write.bind(terminal);
+      window.vaskTail = "";
+      terminal.write = (data, callback) => {
+        if (typeof data !== "string") {
+          window.vaskTail = (window.vaskTail +
+            new TextDecoder("latin1").decode(data)).slice(-100);
+        }
+        return write(data, callback);
+      };
+      window.vask.paste(name + "\n");
+    }, name);
+    const ended = await page.waitForFunction(() => window.vask.state().ended,
+      { timeout: WAIT_MS }).then(() => true, () => false);
+    const tail = await page.evaluate(() => window.vaskTail);
+    if (!ended || !tail.endsWith(name.slice(-50) + "\n")) {
+      failures.push("with no short timer firing, a 1 MB name " + (ended
+        ? "came back as ..." + JSON.stringify(tail.slice(-40))
+        : "did not reach the game's end"));
+    }
   },
   async "ctrl-c-and-play-again"(page, failures) {
     await play(page, [[{ text: "1" }, { key: "Enter" }]], failures);
@@ -524,17 +846,22 @@ function skip(reason) {
 
 // Opens the page in a new tab of BROWSER, as openPage does; OPTIONS also:
 // slowLoad, the module held back LOAD_DELAY_MS (window.vaskCompiled then
-// tells when it has come).
+// tells when it has come); noWasm, a browser without WebAssembly.
 function open(browser, failures, options = {}) {
-  const before = options.slowLoad ? [(ms) => {
-    const compile = WebAssembly.compile;
-    WebAssembly.compile = (bytes) => {
-      window.vaskCompiled = new Promise((resolve) => {
-        setTimeout(() => resolve(compile(bytes)), ms);
-      });
-      return window.vaskCompiled;
-    };
-  }, LOAD_DELAY_MS] : undefined;
+  let before;
+  if (options.slowLoad) {
+    before = [(ms) => {
+      const compile = WebAssembly.compile;
+      WebAssembly.compile = (bytes) => {
+        window.vaskCompiled = new Promise((resolve) => {
+          setTimeout(() => resolve(compile(bytes)), ms);
+        });
+        return window.vaskCompiled;
+      };
+    }, LOAD_DELAY_MS];
+  } else if (options.noWasm) {
+    before = [() => { delete window.WebAssembly; }];
+  }
   return openPage(browser, args.page, failures, { ...options, before });
 }
 
@@ -606,7 +933,7 @@ async function remote() {
         await press(page, keysOf(move.text), move.inserted);
         reply({});
       } else if (move.op === "paste") {
-        await page.evaluate((t) => window.vask.terminal.paste(t),
+        await page.evaluate((t) => window.vask.paste(t),
                             move.text.replaceAll("\r", "\n"));
         reply({});
       } else if (move.op === "again") {
@@ -630,9 +957,19 @@ async function remote() {
   }
 }
 
+// The engines each scenario of the page's own runs in, where not Chromium
+// alone.
+const ENGINES = {
+  "editing-keys": ["chromium", "firefox", "webkit"],
+  "shift-tab": ["chromium", "firefox", "webkit"],
+  "after-play-again": ["chromium", "firefox"],
+};
+
 async function main() {
   if (args.list) {
-    console.log(Object.keys(OWN).join(";"));
+    // ENGINE/NAME, one for each engine a scenario runs in.
+    console.log(Object.keys(OWN).flatMap((name) =>
+      (ENGINES[name] ?? ["chromium"]).map((e) => e + "/" + name)).join(";"));
     return;
   }
   if (args.remote) {
@@ -642,19 +979,26 @@ async function main() {
   const own = OWN[scenario];
   if (!own) fail(["no such scenario of the page's own"]);
   const failures = [];
-  if (!findBrowser("chromium")) skip(NEEDS.chromium);
-  const browser = await launchBrowser("chromium");
+  const engine = args.engine;
+  if (!findBrowser(engine)) skip(NEEDS[engine]);
+  const browser = await launchBrowser(engine);
   try {
-    const served = ["copy", "paste-keys"].includes(scenario);
+    const served = ["copy", "paste-keys", "copy-nothing"].includes(scenario);
     const page = await open(browser, failures, {
       view: ["phone", "turn-the-phone"].includes(scenario) ? "phone"
         : undefined,
       slowLoad: scenario === "ctrl-c-while-loading",
+      noWasm: scenario === "no-webassembly",
+      scriptsOff: scenario === "scripts-off",
       served,
       clipboard: served,
       axe: scenario === "screen-reader",
     });
-    await own(page, failures);
+    // As a person would, where the engine gives the page no focus of its own.
+    if (engine === "firefox") {
+      await page.click("#terminal");
+    }
+    await own(page, failures, engine);
   } finally {
     await browser.close();
   }

@@ -27,3 +27,25 @@ export function caseWithName(path) {
 // trailing spaces dropped.
 export const FIRST_SCREEN = (TEXTS.intro + TEXTS.turn.replace("{hp}", "5"))
   .split("\n").map((line) => line.trimEnd());
+
+// The screen of the transcript case at PATH (without extension) on a
+// terminal of COLS columns, ANSWERS typed at its prompts in turn and echoed
+// there (null at a prompt the line typed before served too), as the
+// drivers read screens.
+export function screenOf(path, answers, cols = 80) {
+  let output = readFileSync(path + ".out", "latin1");
+  let screen = "";
+  for (const answer of answers) {
+    const at = Math.min(...PROMPTS.map((p) => output.indexOf(p))
+      .filter((i) => i >= 0));
+    const prompt = PROMPTS.find((p) => output.startsWith(p, at));
+    screen += output.slice(0, at + prompt.length) +
+      (answer === null ? "" : answer + "\n");
+    output = output.slice(at + prompt.length);
+  }
+  const rows = (screen + output).split("\n").flatMap((line) =>
+    line.match(new RegExp(".{1," + cols + "}", "g")) ?? [""]);
+  const lines = rows.map((row) => row.trimEnd());
+  while (lines.length && !lines[lines.length - 1]) lines.pop();
+  return lines;
+}

@@ -54,7 +54,8 @@ function serve(file) {
 // console error and request but the page's own put in FAILURES. OPTIONS:
 // served (from a local web server), clipboard (open to the page, served),
 // axe (axe-core may be put in), view (a window, as viewport takes it),
-// before (a function run in the page before its scripts, with its args).
+// scriptsOff (the page's scripts do not run), before (a function run in
+// the page before its scripts, with its args).
 export async function openPage(browser, file, failures, options = {}) {
   const page = await browser.newPage();
   const url = options.served ? await serve(file) : pathToFileURL(file).href;
@@ -84,6 +85,7 @@ export async function openPage(browser, file, failures, options = {}) {
     });
   });
   if (options.view) await page.setViewport(viewport(options.view));
+  if (options.scriptsOff) await page.setJavaScriptEnabled(false);
   await page.goto(url);
   return page;
 }

@@ -25,7 +25,15 @@
   for (let n = 0; n < binary.length; n++) {
     wasm[n] = binary.charCodeAt(n);
   }
-  const gameModule = WebAssembly.compile(wasm);
+  const gameModule = typeof WebAssembly === "object"
+    ? WebAssembly.compile(wasm)
+    : Promise.reject(new Error("no WebAssembly"));
+  // Said on the page, not only in the console, when the game cannot run.
+  let cannotRun = false;
+  gameModule.catch(() => {
+    cannotRun = true;
+    document.getElementById("cannot").hidden = false;
+  });
   const again = document.getElementById("again");
   const box = document.getElementById("terminal");
   const log = document.getElementById("log");
@@ -42,27 +50,129 @@
 
   let game = null;
 
-  // What a character looks like when echoed: control characters as ^X, as
-  // a terminal with echoctl shows them.
-  function echoOf(ch) {
-    const code = ch.codePointAt(0);
-    if (code < 32) {
-      return "^" + String.fromCharCode(code + 64);
+  // The line being typed lives in a real text field, so that it is edited
+  // as any field is (the caret, a selection, Backspace and Delete at the
+  // caret, a word at a time, an input method, a phone's suggestions and
+  // dictation) and a screen reader can read it back. The field itself is
+  // not drawn: the terminal shows the line at the prompt, where a terminal
+  // echoes it, and the browser's own word of each change (its input
+  // events) is what the terminal is brought up to. The terminal takes no
+  // input of its own, so nothing it would answer (a focus report, say)
+  // can reach the game.
+  const field = document.getElementById("line");
+  terminal.options.disableStdin = true;
+  terminal.textarea.disabled = true;
+  terminal.textarea.setAttribute("aria-hidden", "true");
+  // Backspace moves back over a row the line wrapped onto.
+  const REVERSE_WRAP = "\x1b[?45h";
+  // A line longer than this is kept out of the field but for its last
+  // part, so that a huge paste costs what it takes (ahead of the field,
+  // it is still erased by Backspace and Ctrl-U).
+  const FIELD_MAX = 4096;
+
+  // The cells a character takes: two for ^X, as it is echoed.
+  function cellsOf(text) {
+    let cells = 0;
+    for (const ch of text) {
+      const code = ch.codePointAt(0);
+      cells += code < 32 || code === 127 ? 2
+        : terminal._core.unicodeService.getStringCellWidth(ch);
     }
-    return ch;
+    return cells;
   }
 
-  // Erases the last character of the line being typed; returns the echo,
-  // which takes back a ^X's two cells and any other character's one.
-  function eraseOne() {
-    const line = game.line;
-    if (!line) {
-      return "";
+  // What a character looks like when echoed: control characters as ^X, as
+  // a terminal with echoctl shows them.
+  function echoOf(text) {
+    return text.replace(/[\x00-\x1f\x7f]/g, (ch) => "^" + (ch === "\x7f" ? "?"
+      : String.fromCharCode(ch.charCodeAt(0) + 64)));
+  }
+
+  // Writes ECHO into the terminal, in pieces between which xterm.js can
+  // hand the page back (it parses a write whole).
+  function write(echo) {
+    for (let at = 0; at < echo.length; at += ECHO_PIECE) {
+      terminal.write(echo.slice(at, at + ECHO_PIECE));
     }
-    const low = line.charCodeAt(line.length - 1);
-    const size = low >= 0xdc00 && low <= 0xdfff && line.length > 1 ? 2 : 1;
-    game.line = line.slice(0, -size);
-    return line.charCodeAt(line.length - 1) < 32 ? "\b\b  \b\b" : "\b \b";
+    game.most.echoed = Math.max(game.most.echoed, echo.length);
+  }
+
+  // The echo that erases TEXT, ending where the cursor is, as a terminal's
+  // line discipline erases: a character at a time, ^X in two cells.
+  function erasing(text) {
+    let echo = "";
+    for (const ch of text) {
+      echo += cellsOf(ch) === 2 ? "\b\b  \b\b" : "\b \b";
+    }
+    return echo;
+  }
+
+  // Brings the terminal up to the field: what is drawn of the line
+  // (game.shown, from game.frozen on; the cursor at its caret) becomes the
+  // field's value, the cursor at the field's caret. Typing at the end
+  // echoes the characters and Backspace erases them, exactly as a
+  // terminal does; an edit inside the line rewrites it from there.
+  function draw() {
+    const run = game;
+    const shown = run.shown;
+    const text = field.value;
+    const caret = field.selectionDirection === "backward"
+      ? field.selectionStart : field.selectionEnd;
+    if (text === shown.text && caret === shown.caret) {
+      return;
+    }
+    let same = 0;
+    while (same < text.length && text[same] === shown.text[same]) same++;
+    // Never between the halves of a surrogate pair.
+    if (same > 0 && (text.charCodeAt(same - 1) & 0xfc00) === 0xd800) same--;
+    let echo;
+    if (same < shown.frozen || caret < shown.frozen) {
+      // Output has come since part of the line was drawn: draw it anew.
+      echo = echoOf(text) + "\b".repeat(cellsOf(text.slice(caret)));
+      run.shown = { text, caret, frozen: 0 };
+      write(moveToEnd() + echo);
+      return;
+    }
+    echo = "";
+    const atEnd = shown.caret === shown.text.length && caret === text.length;
+    if (atEnd && same === shown.text.length) {
+      echo = echoOf(text.slice(same));
+    } else if (atEnd && same === text.length) {
+      echo = erasing(shown.text.slice(same));
+    } else {
+      if (same < shown.caret) {
+        echo += "\b".repeat(cellsOf(shown.text.slice(same, shown.caret)));
+      } else {
+        echo += echoOf(shown.text.slice(shown.caret, same));
+      }
+      echo += echoOf(text.slice(same));
+      if (cellsOf(shown.text.slice(same)) > cellsOf(text.slice(same))) {
+        echo += "\x1b[J";
+      }
+      echo += "\b".repeat(cellsOf(text.slice(caret)));
+    }
+    run.shown = { text, caret, frozen: shown.frozen };
+    write(echo);
+  }
+
+  // The echo that takes the cursor from the caret to the end of the line.
+  function moveToEnd() {
+    const shown = game.shown;
+    const rest = echoOf(shown.text.slice(shown.caret));
+    game.shown = { ...shown, caret: shown.text.length };
+    return rest;
+  }
+
+  // Starts a new line: the field empty, nothing of it drawn.
+  function clearLine() {
+    field.value = "";
+    game.head = "";
+    game.shown = { text: "", caret: 0, frozen: 0 };
+  }
+
+  // The whole line typed so far.
+  function lineOf() {
+    return game.head + field.value;
   }
 
   // Hands TEXT, lines ended or handed over by Ctrl-D, to the game.
@@ -70,6 +180,82 @@
     if (text) {
       game.host.input(encoder.encode(text));
       speak(text);
+    }
+  }
+
+  // Enter: the line, and its end, go to the game; the cursor to the next
+  // line, as a terminal echoes it.
+  function enter() {
+    draw();
+    write(moveToEnd() + "\r\n");
+    give(lineOf() + "\n");
+    clearLine();
+  }
+
+  // Ctrl-D: the line typed so far goes to the game as it is; on an empty
+  // line the input ends.
+  function handOver() {
+    draw();
+    if (lineOf()) {
+      write(moveToEnd());
+      give(lineOf());
+      clearLine();
+    } else {
+      game.host.endInput();
+    }
+  }
+
+  // Ctrl-U: the whole line is erased.
+  function eraseLine() {
+    draw();
+    const shown = game.shown;
+    const head = game.head;
+    let echo = moveToEnd() + erasing(shown.text.slice(shown.frozen));
+    const cells = cellsOf(head.slice(-terminal.cols * terminal.rows));
+    if (head.length > terminal.cols * terminal.rows) {
+      // More than the screen holds: the screen's part of it goes.
+      echo = "\x1b[H\x1b[J";
+    } else if (head) {
+      echo += "\b".repeat(cells) + "\x1b[J";
+    }
+    write(echo);
+    clearLine();
+  }
+
+  // Backspace with nothing left in the field: the line ahead of it.
+  function eraseHead() {
+    const head = game.head;
+    const size = (head.charCodeAt(head.length - 1) & 0xfc00) === 0xdc00 &&
+      head.length > 1 ? 2 : 1;
+    game.head = head.slice(0, -size);
+    write(erasing(head.slice(-size)));
+  }
+
+  // Puts TEXT in the field at its caret, in place of any selection; a field
+  // grown too long hands all it holds to the line ahead of it.
+  function insert(text) {
+    field.setRangeText(text, field.selectionStart, field.selectionEnd, "end");
+    if (field.value.length > FIELD_MAX &&
+        field.selectionEnd === field.value.length) {
+      draw();
+      game.head += field.value;
+      field.value = "";
+      game.shown = { text: "", caret: 0, frozen: 0 };
+    }
+  }
+
+  // Backspace typed as a character (not at the field, which edits itself).
+  function backspace() {
+    if (field.selectionStart !== field.selectionEnd) {
+      field.setRangeText("", field.selectionStart, field.selectionEnd, "end");
+    } else if (field.selectionStart > 0) {
+      const at = field.selectionStart;
+      const size = (field.value.charCodeAt(at - 1) & 0xfc00) === 0xdc00 &&
+        at > 1 ? 2 : 1;
+      field.setRangeText("", at - size, at, "end");
+    } else if (game.head) {
+      draw();
+      eraseHead();
     }
   }
 
@@ -107,25 +293,22 @@
   function kill(echo) {
     game.killed = true;
     game.pending = [];
-    terminal.write(echo);
+    draw();
+    terminal.write(moveToEnd() + echo);
     speak(echo.slice(echo.lastIndexOf("\n") + 1));
     game.host.kill();
   }
 
   // Takes typed (or pasted) text as a terminal's line discipline does:
-  // runs of plain characters at once, control characters one by one.
+  // runs of plain characters at once, control characters one by one; the
+  // terminal is brought up to it once.
   function discipline(data) {
-    let echo = "";
-    // What is handed to the game, in one piece for all the lines of DATA.
-    let given = "";
     for (let at = 0; at < data.length;) {
       CONTROL.lastIndex = at;
       const found = CONTROL.exec(data);
       const end = found ? found.index : data.length;
       if (end > at) {
-        const run = data.slice(at, end);
-        game.line += run;
-        echo += run;
+        insert(data.slice(at, end));
       }
       if (!found) {
         break;
@@ -133,39 +316,32 @@
       at = end + 1;
       const ch = found[0];
       if (ch === "\r" || ch === "\n") {
-        echo += "\r\n";
-        given += game.line + "\n";
-        game.line = "";
+        enter();
       } else if (BACKSPACE.includes(ch)) {
-        echo += eraseOne();
+        backspace();
       } else if (ch === CTRL_U) {
-        while (game.line) {
-          echo += eraseOne();
-        }
+        eraseLine();
       } else if (ch === CTRL_D) {
-        if (game.line) {
-          given += game.line;
-          game.line = "";
-        } else {
-          give(given);
-          given = "";
-          game.host.endInput();
-        }
+        handOver();
       } else if (ch === CTRL_C || ch === CTRL_BACKSLASH) {
-        kill(echo + echoOf(ch));
+        kill(echoOf(ch));
         return;
       } else {
-        echo += echoOf(ch);
-        game.line += ch;
+        insert(ch);
       }
     }
-    give(given);
-    // In pieces, between which xterm.js can hand the page back.
-    for (let at = 0; at < echo.length; at += ECHO_PIECE) {
-      terminal.write(echo.slice(at, at + ECHO_PIECE));
-    }
+    draw();
     game.most.taken = Math.max(game.most.taken, data.length);
-    game.most.echoed = Math.max(game.most.echoed, echo.length);
+  }
+
+  // Hands the page back before going on: a message, which, unlike a timer,
+  // a hidden tab does not slow down.
+  const channel = new MessageChannel();
+  const later = [];
+  channel.port1.onmessage = () => later.shift()();
+  function soon(fn) {
+    later.push(fn);
+    channel.port2.postMessage(0);
   }
 
   // Takes the next slice of what waits to be taken, and schedules the rest.
@@ -185,7 +361,7 @@
     }
     discipline(data);
     if (run.pending.length && !run.killed) {
-      setTimeout(() => takeSlice(run), 0);
+      soon(() => takeSlice(run));
     } else {
       settle(run);
     }
@@ -210,6 +386,9 @@
   // Typed or pasted DATA, in order; a key's own Ctrl-C or Ctrl-\ at once,
   // even while a paste is still being taken.
   function typed(data) {
+    if (!game || game.ended || game.killed) {
+      return;
+    }
     if (data === CTRL_C || data === CTRL_BACKSLASH) {
       kill(echoOf(data));
       return;
@@ -220,11 +399,80 @@
     }
   }
 
+  // The field edits itself; the terminal follows each change it reports.
+  const playing = () => game && !game.ended && !game.killed &&
+    !game.pending.length;
+  field.addEventListener("input", () => {
+    if (playing()) {
+      draw();
+    }
+  });
+  document.addEventListener("selectionchange", () => {
+    if (playing() && document.activeElement === field) {
+      draw();
+    }
+  });
+  field.addEventListener("beforeinput", (event) => {
+    // Text with line ends (a drop, a keyboard's Enter) is typed as is.
+    const text = event.dataTransfer?.getData("text/plain") ?? event.data;
+    if (event.inputType === "insertLineBreak" ||
+        event.inputType === "insertParagraph") {
+      event.preventDefault();
+      typed("\r");
+    } else if (text && /[\r\n]/.test(text)) {
+      event.preventDefault();
+      typed(text.replace(/\r?\n/g, "\r"));
+    }
+  });
+  field.addEventListener("paste", (event) => {
+    event.preventDefault();
+    typed(event.clipboardData.getData("text/plain").replace(/\r?\n/g, "\r"));
+  });
+
+  // Keys that are the terminal's, not the field's: Enter, and Ctrl+letters
+  // typed as ^X (Ctrl-C, Ctrl-D, Ctrl-U and Ctrl-\ do as on a terminal),
+  // but those a text field has: select all, cut, copy, paste, undo, redo.
+  // Ctrl+C (Cmd+C) and Ctrl+Shift+C copy what is selected on the terminal,
+  // Shift+PageUp and Shift+PageDown scroll it. Tab moves the focus on, as
+  // everywhere on a page; the field's other keys (arrows, Home, End,
+  // Delete) edit the line and put nothing else into it.
+  const FIELD_KEYS = "axcvzy";
+  field.addEventListener("keydown", (event) => {
+    if (event.isComposing || event.keyCode === 229 || event.altKey) {
+      return;
+    }
+    const key = event.key;
+    const letter = key.length === 1 ? key.toLowerCase() : "";
+    const ctrl = event.ctrlKey && !event.metaKey;
+    const fieldSelected = field.selectionStart !== field.selectionEnd;
+    if (key === "Enter" && !event.ctrlKey && !event.metaKey) {
+      typed("\r");
+    } else if (event.shiftKey && (key === "PageUp" || key === "PageDown")) {
+      terminal.scrollPages(key === "PageUp" ? -1 : 1);
+    } else if (letter === "c" && (event.ctrlKey || event.metaKey) &&
+               terminal.hasSelection()) {
+      copy(terminal.getSelection());
+    } else if (letter === "c" && ctrl && event.shiftKey) {
+      // Nothing selected on the terminal: the field's selection, if any.
+      if (fieldSelected) {
+        copy(field.value.slice(field.selectionStart, field.selectionEnd));
+      }
+    } else if (ctrl && !event.shiftKey && /^[a-z\\]$/.test(letter) &&
+               (!FIELD_KEYS.includes(letter) ||
+                (letter === "c" && !fieldSelected))) {
+      typed(String.fromCharCode(letter.toUpperCase().charCodeAt(0) ^ 64));
+    } else {
+      return;
+    }
+    event.preventDefault();
+  });
+
   function finish(status) {
     game.ended = true;
     game.status = status;
     settle(game);
-    terminal.options.disableStdin = true;
+    clearLine();
+    field.readOnly = true;
     again.hidden = false;
     // The keyboard goes on to what comes next: Enter plays again.
     again.focus();
@@ -233,67 +481,71 @@
 
   function start() {
     // A long write goes in pieces, between which xterm.js lets the page
-    // run.
+    // run. Output that comes while a line is being typed follows the line,
+    // whose part drawn so far stays where it is, as on a terminal.
     const decoder = new TextDecoder();
     const host = createWasiHost((bytes) => {
+      if (run.shown.text) {
+        write(moveToEnd());
+        run.shown = { ...run.shown, frozen: run.shown.text.length };
+      }
       for (let at = 0; at < bytes.length; at += SLICE) {
         terminal.write(bytes.subarray(at, at + SLICE));
       }
       speak(decoder.decode(bytes, { stream: true }));
     }, { onWait: () => settle(run) });
-    game = { host, line: "", pending: [], killed: false, ended: false,
+    game = { host, pending: [], killed: false, ended: false,
              status: undefined, waiters: [],
+             // The line: ahead of the field, and as drawn on the terminal.
+             head: "", shown: { text: "", caret: 0, frozen: 0 },
              // The most work in one task: characters taken and echoed.
              most: { taken: 0, echoed: 0 } };
-    // A full reset (RIS) in the terminal's stream, after anything of the
-    // last game still queued there, not before it.
-    terminal.write("\x1bc");
-    log.replaceChildren();
-    terminal.options.disableStdin = false;
-    again.hidden = true;
-    terminal.focus();
     const run = game;
+    // A full reset (RIS) in the terminal's stream, after anything of the
+    // last game still queued there, not before it; the field takes the
+    // keyboard at once.
+    terminal.write("\x1bc" + REVERSE_WRAP);
+    log.replaceChildren();
+    field.value = "";
+    field.readOnly = false;
+    again.hidden = true;
+    field.focus();
     gameModule.then((module) => host.run(module)).then((status) => {
       if (game === run) {
         finish(status);
       }
     }, (error) => {
-      console.error(error);
+      if (!cannotRun) {
+        console.error(error);
+      }
       if (game === run) {
         finish(undefined);
       }
     });
   }
 
-  terminal.onData((data) => {
-    if (game && !game.ended && !game.killed) {
-      typed(data);
-    }
-  });
   again.addEventListener("click", start);
-  // A tap on the terminal brings up the on-screen keyboard.
-  box.addEventListener("click", () => terminal.focus());
-
-  // Keys that are the page's, not the game's: Tab moves the focus on, as
-  // everywhere else on a page (Space separates answers just as well);
-  // Ctrl+C (Cmd+C) with text selected, and Ctrl+Shift+C, copy it;
-  // Ctrl+V and Cmd+V paste, as Ctrl+Shift+V and Shift+Insert do.
-  terminal.attachCustomKeyEventHandler((event) => {
-    if (event.type !== "keydown") {
-      return true;
-    }
-    const key = event.key.toLowerCase();
-    const command = event.ctrlKey || event.metaKey;
-    if (key === "tab") {
-      return false;
-    }
-    if (command && key === "c" && (event.shiftKey || terminal.hasSelection())) {
-      copy(terminal.getSelection());
-      event.preventDefault();
-      return false;
-    }
-    return !(command && key === "v");
-  });
+  // A click or a tap on the terminal gives the field the keyboard (on a
+  // phone, its on-screen one); a selection made there stays.
+  box.addEventListener("click", () => field.focus({ preventScroll: true }));
+  // The field sits at the cursor, where an input method shows what it is
+  // composing.
+  function place() {
+    const { width, height } = cell(terminal.options.fontSize);
+    const buffer = terminal.buffer.active;
+    field.style.left = Math.min(buffer.cursorX, terminal.cols - 1) * width +
+      "px";
+    field.style.top = buffer.cursorY * height + "px";
+    field.style.height = height + "px";
+  }
+  terminal.onCursorMove(place);
+  // The terminal draws its cursor as focused while the field is.
+  for (const type of ["focus", "blur"]) {
+    field.addEventListener(type, () => {
+      terminal.textarea.dispatchEvent(new FocusEvent(type));
+    });
+  }
+  terminal.onResize(place);
 
   function copy(text) {
     if (navigator.clipboard && window.isSecureContext) {
@@ -306,15 +558,15 @@
   // Where the Clipboard API is not open to the page (a file in some
   // browsers), copying from a selected text field still is.
   function copyByCommand(text) {
-    const field = document.createElement("textarea");
-    field.value = text;
-    field.setAttribute("aria-hidden", "true");
-    field.className = "offscreen";
-    document.body.append(field);
-    field.select();
+    const spare = document.createElement("textarea");
+    spare.value = text;
+    spare.setAttribute("aria-hidden", "true");
+    spare.className = "offscreen";
+    document.body.append(spare);
+    spare.select();
     document.execCommand("copy");
-    field.remove();
-    terminal.focus();
+    spare.remove();
+    field.focus({ preventScroll: true });
   }
 
   // The terminal takes the room it has, as a terminal window does: at most
@@ -354,10 +606,13 @@
   window.visualViewport?.addEventListener("resize", fit);
   fit();
 
-  // For the tests: the terminal, the state of the game on it, and a
-  // promise of the moment it waits for input ("prompt") or has ended.
+  // For the tests: the terminal, the state of the game on it, a promise
+  // of the moment it waits for input ("prompt") or has ended, and text
+  // typed or pasted as a keyboard or the clipboard gives it.
   window.vask = {
     terminal,
+    input: typed,
+    paste: (text) => typed(text.replace(/\r?\n/g, "\r")),
     state: () => ({ ended: game.ended, status: game.status,
       most: { ...game.most, reads: game.host.mostReads() } }),
     waiting: () => new Promise((answer) => {

@@ -24,6 +24,21 @@ const BLOCK = 65536;
 const SMALL = 16384;
 const NEWLINE = 10;
 
+// Hands the page (or node) back for a moment: by a message where there is
+// no setImmediate, since a timer, unlike a message, waits a second or more
+// in a hidden tab.
+const handBack = typeof setImmediate === "function"
+  ? () => new Promise((resolve) => setImmediate(resolve))
+  : (() => {
+      const channel = new MessageChannel();
+      const waiting = [];
+      channel.port1.onmessage = () => waiting.shift()();
+      return () => new Promise((resolve) => {
+        waiting.push(resolve);
+        channel.port2.postMessage(0);
+      });
+    })();
+
 // Thrown by proc_exit to stop the module; carries the exit status.
 function ExitStatus(code) {
   this.code = code;
@@ -291,7 +306,7 @@ function createWasiHost(output, options = {}) {
         options.onWait?.();
         await woken;
       } else {
-        await new Promise((resolve) => setTimeout(resolve, 0));
+        await handBack();
       }
       lastYield = Date.now();
       reads = 0;
