@@ -37,6 +37,7 @@ const { values: args, positionals } = parseArgs({
     view: { type: "string" },
     engine: { type: "string", default: "chromium" },
     list: { type: "boolean" },
+    scrollbars: { type: "boolean" },
   },
   allowPositionals: true,
 });
@@ -800,6 +801,94 @@ const OWN = {
         : "did not reach the game's end"));
     }
   },
+  async colours(page, failures) {
+    // A selection stands out at 3:1 or more; in forced colours (Windows'
+    // high contrast, emulated) so do the cursor where typing goes, a
+    // selection and the focus, in the system's colours.
+    const look = () => page.evaluate(async () => {
+      const t = window.vask.terminal;
+      t.selectAll();
+      // Drawn in the next frame.
+      await new Promise((resolve) => requestAnimationFrame(() =>
+        requestAnimationFrame(resolve)));
+      const style = (selector) => {
+        const found = document.querySelector(selector);
+        return found ? getComputedStyle(found) : {};
+      };
+      const seen = {
+        background: style(".xterm-viewport").backgroundColor,
+        cursor: style(".xterm-cursor").backgroundColor ?? "none drawn",
+        selection: style(".xterm-selection div").backgroundColor ??
+          "none drawn",
+        ring: style("#terminal").outlineStyle,
+        ringColour: style("#terminal").outlineColor,
+      };
+      t.clearSelection();
+      return seen;
+    });
+    const holds = (seen, what, forced) => {
+      const is = (name, colour) => {
+        const ratio = /^rgb/.test(colour) ? contrast(colour, seen.background)
+          : 0;
+        if (!(ratio >= 3)) {
+          failures.push(what + ": the " + name + " (" + colour + ") is " +
+                        ratio.toFixed(2) + ":1 against " + seen.background);
+        }
+      };
+      is("selection", seen.selection);
+      if (forced) {
+        is("cursor", seen.cursor);
+        if (seen.ring === "none") failures.push(what + ": no focus ring");
+        else is("focus ring", seen.ringColour);
+      }
+    };
+    await waitGame(page);
+    await page.click("#terminal");
+    holds(await look(), "the page's colours", false);
+    const cdp = await page.createCDPSession();
+    await cdp.send("Emulation.setEmulatedMedia", {
+      features: [{ name: "forced-colors", value: "active" }] });
+    await page.waitForFunction(() =>
+      matchMedia("(forced-colors: active)").matches);
+    await page.evaluate(() => new Promise(requestAnimationFrame));
+    holds(await look(), "forced colours", true);
+    await page.evaluate(() => document.activeElement.blur());
+    const away = await look();
+    if (away.ring !== "none") {
+      failures.push("forced colours: the terminal's focus ring shows " +
+                    "without the focus");
+    }
+  },
+  async "last-words"(page, failures) {
+    // Play again takes the focus once the live region has the farewell;
+    // Enter on it at once gives a game whose live region holds that game
+    // alone.
+    await page.evaluate(() => {
+      document.getElementById("again").addEventListener("focus", () => {
+        window.vaskHeard = document.querySelector("[role=log]").textContent;
+      });
+    });
+    await play(page, [[{ text: "2" }, { key: "Enter" }],
+                      [{ text: "Sam" }, { key: "Enter" }]], failures);
+    await gameOver(page, failures);
+    await page.keyboard.press("Enter");
+    const heardFirst = await page.evaluate(() => window.vaskHeard);
+    if (!heardFirst?.includes(THANKS_SAM)) {
+      failures.push("Play again had the focus before the live region " +
+                    "said " + JSON.stringify(THANKS_SAM) + ": it held ..." +
+                    JSON.stringify((heardFirst ?? "").slice(-60)));
+    }
+    await waitGame(page);
+    await page.waitForFunction(() =>
+      document.querySelector("[role=log]").childElementCount > 0,
+    { timeout: WAIT_MS }).catch(() => {});
+    const first = await page.evaluate(() =>
+      document.querySelector("[role=log]").firstElementChild?.textContent);
+    if (!first?.startsWith(TEXTS.intro.split("\n")[0])) {
+      failures.push("the new game's live region starts with " +
+                    JSON.stringify((first ?? "").slice(0, 80)));
+    }
+  },
   async "ctrl-c-and-play-again"(page, failures) {
     await play(page, [[{ text: "1" }, { key: "Enter" }]], failures);
     const stopped = await quitAtPrompt(page, "KeyC", "^C", failures);
@@ -957,6 +1046,97 @@ async function remote() {
   }
 }
 
+// The contrast of two CSS colours (rgb(...)), by WCAG's formula.
+function contrast(a, b) {
+  const luminance = (colour) => {
+    const [r, g, b] = colour.match(/[\d.]+/g).slice(0, 3).map((c) => {
+      const v = Number(c) / 255;
+      return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
+  const [dark, light] = [luminance(a), luminance(b)].sort((x, y) => x - y);
+  return (light + 0.05) / (dark + 0.05);
+}
+
+// Where the page's parts are, and whether it fits its window: the page
+// scrolls not, the terminal's last column is clear of its scroll bar, the
+// terminal's focus ring (outline and offset, 4 px) is whole, and Play
+// again's (6 px), where it shows, is in view; the hint to scroll back shows
+// once the story has scrolled off.
+async function fits(page, failures, when) {
+  const seen = await page.evaluate(() => {
+    const t = window.vask.terminal;
+    const box = (e, grow = 0) => {
+      const r = e.getBoundingClientRect();
+      return { left: r.left - grow, top: r.top - grow, right: r.right + grow,
+               bottom: r.bottom + grow };
+    };
+    const viewport = t.element.querySelector(".xterm-viewport");
+    const cell = t._core._renderService.dimensions.css.cell.width;
+    const again = document.getElementById("again");
+    return {
+      page: [document.documentElement.scrollWidth,
+             document.documentElement.scrollHeight],
+      window: [window.innerWidth, window.innerHeight],
+      lastColumn: t.element.querySelector(".xterm-screen")
+        .getBoundingClientRect().left + t.cols * cell,
+      clear: box(viewport).left + viewport.clientWidth,
+      ring: box(document.getElementById("terminal"), 4),
+      clip: box(document.getElementById("screen")),
+      again: again.hidden ? null : box(again, 6),
+      scrolled: t.buffer.active.baseY > 0,
+      hint: !!document.getElementById("hint")?.checkVisibility(),
+    };
+  });
+  const [width, height] = seen.window;
+  const inside = (b, c) => b.left >= c.left - 0.5 && b.top >= c.top - 0.5 &&
+    b.right <= c.right + 0.5 && b.bottom <= c.bottom + 0.5;
+  const view = { left: 0, top: 0, right: width, bottom: height };
+  const wrong = [];
+  if (seen.page[0] > width || seen.page[1] > height) {
+    wrong.push("the page is " + seen.page.join("x") + " in a window of " +
+               width + "x" + height);
+  }
+  if (seen.lastColumn > seen.clear + 0.5) {
+    wrong.push("the last column ends at " + seen.lastColumn.toFixed(1) +
+               " px, under the scroll bar from " + seen.clear.toFixed(1));
+  }
+  if (!inside(seen.ring, seen.clip) || !inside(seen.ring, view)) {
+    wrong.push("the terminal's focus ring " + JSON.stringify(seen.ring) +
+               " is cut (the screen " + JSON.stringify(seen.clip) + ")");
+  }
+  if (seen.again && !inside(seen.again, view)) {
+    wrong.push("Play again with its ring " + JSON.stringify(seen.again) +
+               " is not wholly in view");
+  }
+  if (seen.scrolled !== seen.hint) {
+    wrong.push("the story has " + (seen.scrolled ? "" : "not ") +
+               "scrolled off, but the hint to scroll back " +
+               (seen.hint ? "shows" : "does not show"));
+  }
+  for (const w of wrong) failures.push(when + ": " + w);
+}
+
+// The page's own scenarios that run in windows of every size (--view).
+const BY_SIZE = {
+  async fit(page, failures) {
+    await waitGame(page);
+    await fits(page, failures, "at the first prompt");
+    const colour = await page.evaluate(() => getComputedStyle(document
+      .querySelector(".xterm-viewport")).scrollbarColor);
+    if (!colour || colour === "auto") {
+      failures.push("the terminal's scroll bar is drawn in the engine's " +
+                    "colours, not the page's");
+    }
+    await play(page, [[{ text: "1" }, { key: "Enter" }],
+                      [{ text: "1 1" }, { key: "Enter" }],
+                      [{ text: "Sam" }, { key: "Enter" }]], failures);
+    await gameOver(page, failures);
+    await fits(page, failures, "at the end");
+  },
+};
+
 // The engines each scenario of the page's own runs in, where not Chromium
 // alone.
 const ENGINES = {
@@ -976,17 +1156,20 @@ async function main() {
     await remote();
     return;
   }
-  const own = OWN[scenario];
+  const own = OWN[scenario] ?? BY_SIZE[scenario];
   if (!own) fail(["no such scenario of the page's own"]);
   const failures = [];
   const engine = args.engine;
   if (!findBrowser(engine)) skip(NEEDS[engine]);
-  const browser = await launchBrowser(engine);
+  // Scroll bars that take room, as on a desktop (headless Chromium hides
+  // them unless told).
+  const browser = await launchBrowser(engine, args.scrollbars && engine ===
+    "chromium" ? { ignoreDefaultArgs: ["--hide-scrollbars"] } : {});
   try {
     const served = ["copy", "paste-keys", "copy-nothing"].includes(scenario);
     const page = await open(browser, failures, {
-      view: ["phone", "turn-the-phone"].includes(scenario) ? "phone"
-        : undefined,
+      view: args.view ?? (["phone", "turn-the-phone"].includes(scenario)
+        ? "phone" : undefined),
       slowLoad: scenario === "ctrl-c-while-loading",
       noWasm: scenario === "no-webassembly",
       scriptsOff: scenario === "scripts-off",
@@ -998,7 +1181,11 @@ async function main() {
     if (engine === "firefox") {
       await page.click("#terminal");
     }
-    await own(page, failures, engine);
+    // A page unlike the one the scenario expects ends it with a failure
+    // that says where, not with a crash.
+    await own(page, failures, engine).catch((error) => {
+      failures.push("the scenario stopped: " + error.message);
+    });
   } finally {
     await browser.close();
   }

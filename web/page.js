@@ -17,6 +17,10 @@
   // xterm.js parses a write whole: an echo of many lines goes in pieces.
   const ECHO_PIECE = 2048;
   const encoder = new TextEncoder();
+  // The page's colours; a selection stands out from the background at
+  // 3.4:1, and the text on it at 4.7:1.
+  const THEME = { background: "#161412", foreground: "#f2efe8",
+                  selectionBackground: "#706a60" };
 
   // The module is inlined as base64: decode it in a plain loop, which is
   // many times faster than a callback a byte.
@@ -43,7 +47,7 @@
     fontSize: 16,
     convertEol: true,
     scrollback: 100000,
-    theme: { background: "#161412", foreground: "#f2efe8" },
+    theme: THEME,
   });
   terminal.open(box);
   terminal.textarea.setAttribute("aria-label", "Your answer to the game");
@@ -267,15 +271,17 @@
   const LOG_CHUNK = 10000;
   const LOG_KEEP = 200;
   let spoken = "";
+  let logTimer = 0;
   function speak(text) {
     if (!spoken) {
-      setTimeout(flushLog, 100);
+      logTimer = setTimeout(flushLog, 100);
     }
     if (spoken.length <= LOG_CHUNK) {
       spoken += text.slice(0, LOG_CHUNK + 1);
     }
   }
   function flushLog() {
+    clearTimeout(logTimer);
     let text = spoken.replace(/[\x00-\x09\x0b-\x1f\x7f]/g, "");
     spoken = "";
     if (text.length > LOG_CHUNK) {
@@ -407,6 +413,13 @@
       draw();
     }
   });
+  // The caret moved (by a key, a click or a tap): some engines say so
+  // only on the key's release.
+  field.addEventListener("keyup", () => {
+    if (playing()) {
+      draw();
+    }
+  });
   document.addEventListener("selectionchange", () => {
     if (playing() && document.activeElement === field) {
       draw();
@@ -473,6 +486,8 @@
     settle(game);
     clearLine();
     field.readOnly = true;
+    // The game's last words are heard before Play again is.
+    flushLog();
     again.hidden = false;
     // The keyboard goes on to what comes next: Enter plays again.
     again.focus();
@@ -505,6 +520,9 @@
     // last game still queued there, not before it; the field takes the
     // keyboard at once.
     terminal.write("\x1bc" + REVERSE_WRAP);
+    // The live region holds this game alone, whatever the last one left.
+    clearTimeout(logTimer);
+    spoken = "";
     log.replaceChildren();
     field.value = "";
     field.readOnly = false;
@@ -584,8 +602,16 @@
     const scale = size / terminal.options.fontSize;
     return { width: width * scale, height: height * scale };
   }
+  // Room kept around the terminal for its focus ring (its outline and
+  // offset in page.css); Play again's lies in the page's bottom padding.
+  const RING = 4;
   function fit() {
-    const room = screen.clientWidth;
+    // The terminal's scroll bar, where it takes room (not where it
+    // overlays, as on phones), goes beside the columns, not over them.
+    const viewport = terminal.element.querySelector(".xterm-viewport");
+    const gutter = viewport.offsetWidth - viewport.clientWidth;
+    terminal.element.style.paddingRight = gutter + "px";
+    const room = screen.clientWidth - 2 * RING - gutter;
     const size = Math.max(14, Math.min(16, Math.floor(16 * room /
                                                       (80 * cell(16).width))));
     if (size !== terminal.options.fontSize) {
@@ -593,9 +619,13 @@
     }
     const { width, height } = cell(size);
     const view = window.visualViewport;
+    const row = getComputedStyle(buttonRow);
+    const below = parseFloat(row.marginTop) + buttonRow.offsetHeight +
+      parseFloat(row.marginBottom) +
+      parseFloat(getComputedStyle(buttonRow.parentElement).paddingBottom);
     const tall = (view ? view.height : window.innerHeight) -
-      screen.getBoundingClientRect().top - window.scrollY -
-      buttonRow.offsetHeight - 16;
+      (screen.getBoundingClientRect().top + window.scrollY) - 2 * RING -
+      below;
     const cols = Math.max(20, Math.min(80, Math.floor(room / width)));
     const rows = Math.max(5, Math.floor(tall / height));
     if (cols !== terminal.cols || rows !== terminal.rows) {
@@ -605,6 +635,38 @@
   window.addEventListener("resize", fit);
   window.visualViewport?.addEventListener("resize", fit);
   fit();
+
+  // In forced colours (Windows' high contrast, a browser's own colours) the
+  // terminal is drawn in the system's: the cursor and a selection as it
+  // draws text and a selection. Left to the browser, the page's colours
+  // would be overridden piecemeal, the cursor black on black.
+  const forced = window.matchMedia?.("(forced-colors: active)");
+  function colours() {
+    if (!forced?.matches) {
+      terminal.options.theme = THEME;
+      return;
+    }
+    const probe = document.body.appendChild(document.createElement("i"));
+    probe.style.forcedColorAdjust = "none";
+    const system = (name) => {
+      probe.style.color = name;
+      return getComputedStyle(probe).color;
+    };
+    terminal.options.theme = { background: system("Canvas"),
+      foreground: system("CanvasText"), cursor: system("CanvasText"),
+      cursorAccent: system("Canvas"), selectionBackground: system("Highlight"),
+      selectionForeground: system("HighlightText") };
+    probe.remove();
+  }
+  forced?.addEventListener("change", colours);
+  colours();
+
+  // Once the story has scrolled off the top, the page says how to scroll
+  // back through it.
+  const hint = document.getElementById("hint");
+  terminal.onWriteParsed(() => {
+    hint.hidden = terminal.buffer.active.baseY === 0;
+  });
 
   // For the tests: the terminal, the state of the game on it, a promise
   // of the moment it waits for input ("prompt") or has ended, and text
