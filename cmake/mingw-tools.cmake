@@ -1,6 +1,7 @@
 # The MinGW-w64 cross tools and wine, found in one place: by the toolchain
 # file mingw-w64.cmake, and by windows-build.cmake for the .exe built beside
-# a native build, which hands what it found on to that build.
+# a native build, which hands what it found on to that build. Sets
+# vask_windows_missing to what is missing, if any.
 set(VASK_MINGW_TRIPLE x86_64-w64-mingw32 CACHE STRING
     "The MinGW-w64 target whose cross tools build the .exe")
 find_program(VASK_MINGW_CXX "${VASK_MINGW_TRIPLE}-g++")
@@ -10,5 +11,14 @@ find_program(VASK_MINGW_WINDRES "${VASK_MINGW_TRIPLE}-windres")
 # lands where wine must map its shared user data: the program then never
 # starts ("failed to map the shared user data", exit status 1).
 find_program(VASK_WINE wine)
+find_program(VASK_WINESERVER wineserver)
 find_program(VASK_WINE_PRELOADER NAMES wine64-preloader wine-preloader
              PATHS /usr/lib/wine /usr/lib64/wine /usr/lib/x86_64-linux-gnu/wine)
+
+set(vask_windows_missing "")
+if(NOT VASK_MINGW_CXX OR NOT VASK_MINGW_WINDRES OR NOT VASK_WINE
+   OR NOT VASK_WINESERVER OR NOT VASK_WINE_PRELOADER)
+  string(CONCAT vask_windows_missing "${VASK_MINGW_TRIPLE}-g++, "
+         "${VASK_MINGW_TRIPLE}-windres, wine and its preloader (Debian: "
+         "g++-mingw-w64-x86-64 wine wine64 wine64-preloader)")
+endif()

@@ -1,7 +1,6 @@
 #!/usr/bin/env python3
-"""Stands in for a test that cannot run here: prints why and exits with the
-code CTest reports as skipped, or fails where VASK_REQUIRE_ALL_TESTS says
-every test must run (as in CI)."""
+"""Stands in for a group of tests that cannot even be built here: says why
+and exits with the code CTest reports as skipped."""
 
 import os
 import sys

@@ -122,24 +122,16 @@ def report(failures, what):
     return 1
 
 
-def env_flag(name):
-    """Tells whether the environment variable NAME is set to a true value."""
-    return os.environ.get(name, "") not in ("", "0", "false", "no")
-
-
 def skip(reason):
-    """Reports the test as skipped for REASON and returns the exit code:
-    SKIP, or a failure where VASK_REQUIRE_ALL_TESTS says every test must run
-    here (as in CI)."""
+    """Reports the test as skipped for REASON, to the log that CTest prints
+    after the tests, and returns the exit code for it (where every test must
+    run, CTest counts that code as a failure)."""
     print("skipped: " + reason)
     log = os.environ.get("VASK_SKIP_LOG")
     if log:
         with open(log, "a", encoding="utf-8") as f:
             f.write("%s: %s\n" % (os.environ.get("VASK_TEST_NAME", "?"),
                                    reason))
-    if env_flag("VASK_REQUIRE_ALL_TESTS"):
-        print("VASK_REQUIRE_ALL_TESTS is set, so this counts as a failure")
-        return 1
     return SKIP
 
 
