@@ -20,6 +20,7 @@ on screen; the page is driven through tests/browser.mjs --remote.
     terminal.py --page PAGE --node NODE --exe GAME --view VIEW [--inserted]
                 [--whole] tests/screens/NAME
     terminal.py --exe GAME --writes     # the writes match a pipe's
+    terminal.py --exe GAME --print tests/screens/NAME   # show the screen
 
 --again plays again from the keyboard at the end and checks for a fresh
 game. --view opens the page in a window VIEW (WIDTHxHEIGHT[@SCALE][,touch],
@@ -86,8 +87,8 @@ def keystrokes(path):
 class Terminal:
     """The game on a pseudo-terminal, read into a terminal emulator."""
 
-    def __init__(self, argv, columns=COLUMNS, rows=ROWS):
-        self.columns, self.rows = columns, rows
+    def __init__(self, argv, columns=COLUMNS, rows=ROWS, paced=False):
+        self.columns, self.rows, self.paced = columns, rows, paced
         self.screen = pyte.HistoryScreen(columns, rows, history=10000)
         self.screen.set_mode(pyte.modes.LNM)
         self.stream = pyte.ByteStream(self.screen)
@@ -141,11 +142,16 @@ class Terminal:
         return left.rstrip().endswith(PROMPTS)
 
     def type(self, keys, pace):
-        """Types KEYS one key at a time, PACE seconds apart, as a person
-        does (wine's console reads a key that comes with others wrongly),
-        or all at once when they are a paste."""
-        for key in [keys] if isinstance(keys, Paste) else keys:
-            os.write(self.fd, key if isinstance(keys, Paste) else bytes([key]))
+        """Types KEYS, all at once as the kernel's line discipline takes
+        them; or, where the terminal is paced (wine's console reads a key
+        that comes with others wrongly), one key at a time, each once the
+        last one's echo has come (after PACE seconds for a key that echoes
+        nothing). A paste comes all at once either way."""
+        if isinstance(keys, Paste) or not self.paced:
+            os.write(self.fd, keys)
+            return
+        for key in keys:
+            os.write(self.fd, bytes([key]))
             self.pump(pace)
 
     def wait_prompt(self, quiet, deadline):
@@ -287,7 +293,7 @@ def play(term, steps, slow):
                     "screen so far:\n%s" % (number, step, wait,
                                             "\n".join(term.lines())))
                 return failures
-            term.type(step, 0.01 * slow)
+            term.type(step, 0.5 * slow)
         if not term.wait_end(time.monotonic() + wait):
             failures.append("the game did not end %g s after the last step; "
                             "the screen:\n%s" % (wait,
@@ -302,8 +308,10 @@ def play(term, steps, slow):
 def scenario(args):
     """Plays the scenario ARGS.scenario and compares its screen."""
     steps = keystrokes(args.scenario + ".keys")
-    with open(args.scenario + ".screen", encoding="utf-8") as f:
-        expected = f.read().splitlines()  # unless --view says otherwise
+    expected = []  # from NAME.screen, unless --view or --print say otherwise
+    if not args.print and not (args.page and args.exe):
+        with open(args.scenario + ".screen", encoding="utf-8") as f:
+            expected = f.read().splitlines()
     slow = vasktest.slowdown(args)
     if args.page:
         term = Browser(args.node, args.page, args.served, args.view,
@@ -311,7 +319,8 @@ def scenario(args):
         if "skip" in term.hello:
             return vasktest.skip(term.hello["skip"])
     else:
-        term = Terminal(vasktest.command(args.exe, args.emulator))
+        term = Terminal(vasktest.command(args.exe, args.emulator),
+                        paced=bool(args.emulator))
     failures = play(term, steps, slow)
     failures += term.failures if args.page else []
     actual = term.lines()
@@ -338,6 +347,11 @@ def scenario(args):
         if term.fresh != [line.rstrip() for line in first.splitlines()]:
             failures.append("Play again (Enter) is not a fresh game: %r"
                             % term.fresh)
+    if args.print:
+        # For writing a new NAME.screen: what the terminal shows.
+        print("\n".join(actual))
+        return vasktest.report(failures, "terminal scenario "
+                               + os.path.basename(args.scenario))
     if not failures and actual != expected:
         failures.append("the screen differs from %s:\n%s" % (
             what,
@@ -422,6 +436,9 @@ def main():
                         help="then Play again, from the keyboard")
     parser.add_argument("--whole", action="store_true",
                         help="the whole story must stay on the page's screen")
+    parser.add_argument("--print", action="store_true",
+                        help="print the screen instead of comparing it "
+                        "(to write a new NAME.screen)")
     parser.add_argument("scenario", nargs="?",
                         help="tests/screens/NAME, without an extension")
     args = parser.parse_args()

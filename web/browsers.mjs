@@ -114,17 +114,37 @@ function startXvfb() {
   });
 }
 
+// Starts WebKitWebDriver on a free port in DISPLAY; returns [the process,
+// its address]. It cannot pick a port itself: one found free may be taken
+// before the driver binds it, so the driver must be seen to answer as a
+// WebDriver on it, or it is started again on another.
+async function startDriver(driverPath, display) {
+  for (let tries = 0; ; tries++) {
+    const port = await freePort();
+    const driver = spawn(driverPath, ["--port=" + port], { stdio: "ignore",
+      env: { ...process.env, DISPLAY: display } });
+    let exited = false;
+    driver.on("exit", () => { exited = true; });
+    const base = "http://127.0.0.1:" + port;
+    for (let wait = 0; !exited && wait < 100; wait++) {
+      const status = await fetch(base + "/status", {
+        signal: AbortSignal.timeout(COMMAND_MS) }).then((r) => r.json())
+        .catch(() => null);
+      if (status?.value && "ready" in status.value) return [driver, base];
+      await pause(100);
+    }
+    driver.kill();
+    if (tries >= 4) throw new Error("WebKitWebDriver did not start");
+  }
+}
+
 // A WebDriver command that has not answered in this long never will.
 const COMMAND_MS = 30000;
 
 // WebKit through WebKitWebDriver, in an Xvfb display of its own.
 async function launchWebKit(driverPath) {
   const [xvfb, display] = await startXvfb();
-  const port = await freePort();
-  const driver = spawn(driverPath, ["--port=" + port],
-                       { stdio: "ignore", env: { ...process.env,
-                         DISPLAY: display } });
-  const base = "http://127.0.0.1:" + port;
+  const [driver, base] = await startDriver(driverPath, display);
   async function call(method, path, body) {
     const response = await fetch(base + path, { method,
       signal: AbortSignal.timeout(COMMAND_MS),
