@@ -7,7 +7,9 @@
 // before and after wasm-opt and the page's size for each; the time from
 // opening the page in headless Chromium to the first prompt on screen,
 // against a page that only opens xterm.js and writes the same opening text;
-// the worst stall of the page's timers while a 5 MB name is pasted; idle
+// the worst stall of the page's timers while a 5 MB name is pasted, 50,000
+// idle turns are pasted and Ctrl-U erases a 5 MB line (the tests count the
+// work per task; the limits in time are here, once each); idle
 // turns and input cut in pieces of every size through the page's WASI host
 // under node, against the native game (built into build/bench-web/native)
 // through a pipe, and how the time grows with the number of lines. Figures
@@ -262,6 +264,30 @@ async function pasteStall(browser, path, label, answer, text) {
   }
 }
 
+// The worst stall of the page's timers while Ctrl-U erases a 5 MB line
+// pasted at the name prompt.
+async function eraseStall(browser, path, label) {
+  const failures = [];
+  const page = await openPage(browser, path, failures);
+  try {
+    await waitGame(page);
+    await page.evaluate(() => window.vask.input("2\r"));
+    await waitGame(page);
+    await page.evaluate(() => window.vask.paste("n".repeat(5 << 20)));
+    await waitGame(page, 120000);
+    await meterStalls(page);
+    await page.evaluate(() => window.vask.input("\x15Sam\r"));
+    if (!(await waitEnd(page, 120000)) || failures.length) {
+      failed(label);
+      return;
+    }
+    const stall = await worstStall(page);
+    figure(label, stall.toFixed(0) + " ms", stall <= 100, "at most 100 ms");
+  } finally {
+    await page.close();
+  }
+}
+
 async function main() {
   mkdirSync(build, { recursive: true });
   console.log("Date:     " + new Date().toISOString().slice(0, 16));
@@ -308,6 +334,8 @@ async function main() {
     await pasteStall(browser, pageOf(chosen),
                      "worst timer stall, 50,000 idle turns pasted", "",
                      "0\n".repeat(50000) + "2\nSam\n");
+    await eraseStall(browser, pageOf(chosen),
+                     "worst timer stall, Ctrl-U after a 5 MB paste");
   } finally {
     await browser.close();
   }

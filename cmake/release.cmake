@@ -7,6 +7,14 @@
 # clones give the same bytes wherever and whenever they are built.
 cmake_minimum_required(VERSION 3.22)
 get_filename_component(root "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+# CMake cannot build in a folder whose path has a ';' (its list separator),
+# and finds no files there when it has '[' or ']' (glob patterns): say so
+# now rather than fail later, or make an empty package.
+if(root MATCHES "[][;]")
+  message(FATAL_ERROR "The release cannot be built in ${root}: CMake "
+          "cannot build where a folder's name has ';', '[' or ']'. Clone "
+          "the project to a folder without them.")
+endif()
 
 include("${CMAKE_CURRENT_LIST_DIR}/source-date-epoch.cmake")
 if(vask_source_date_epoch STREQUAL "")

@@ -73,6 +73,8 @@
   // part, so that a huge paste costs what it takes (ahead of the field,
   // it is still erased by Backspace and Ctrl-U).
   const FIELD_MAX = 4096;
+  // What is drawn of a line not yet typed.
+  const NOTHING_SHOWN = { text: "", caret: 0, from: 0, to: 0, frozen: 0 };
 
   // The cells a character takes: two for ^X, as it is echoed.
   function cellsOf(text) {
@@ -122,26 +124,33 @@
     const text = field.value;
     const caret = field.selectionDirection === "backward"
       ? field.selectionStart : field.selectionEnd;
-    if (text === shown.text && caret === shown.caret) {
+    // A selection is drawn in reverse video; none is an empty one at the end.
+    const [from, to] = field.selectionStart < field.selectionEnd
+      ? [field.selectionStart, field.selectionEnd] : [text.length, text.length];
+    if (text === shown.text && caret === shown.caret && from === shown.from &&
+        to === shown.to) {
       return;
     }
     let same = 0;
     while (same < text.length && text[same] === shown.text[same]) same++;
+    same = Math.min(same, from === shown.from && to === shown.to ? same
+      : Math.min(from, shown.from));
     // Never between the halves of a surrogate pair.
     if (same > 0 && (text.charCodeAt(same - 1) & 0xfc00) === 0xd800) same--;
-    let echo;
+    const next = { text, caret, from, to, frozen: shown.frozen };
     if (same < shown.frozen || caret < shown.frozen) {
       // Output has come since part of the line was drawn: draw it anew.
-      echo = echoOf(text) + "\b".repeat(cellsOf(text.slice(caret)));
-      run.shown = { text, caret, frozen: 0 };
-      write(moveToEnd() + echo);
+      const rest = moveToEnd();
+      run.shown = { ...next, frozen: 0 };
+      write(rest + paint(next, 0) + "\b".repeat(cellsOf(text.slice(caret))));
       return;
     }
-    echo = "";
+    let echo = "";
+    const plain = from === text.length && shown.from === shown.text.length;
     const atEnd = shown.caret === shown.text.length && caret === text.length;
-    if (atEnd && same === shown.text.length) {
+    if (plain && atEnd && same === shown.text.length) {
       echo = echoOf(text.slice(same));
-    } else if (atEnd && same === text.length) {
+    } else if (plain && atEnd && same === text.length) {
       echo = erasing(shown.text.slice(same));
     } else {
       if (same < shown.caret) {
@@ -149,14 +158,31 @@
       } else {
         echo += echoOf(shown.text.slice(shown.caret, same));
       }
-      echo += echoOf(text.slice(same));
+      echo += paint(next, same);
       if (cellsOf(shown.text.slice(same)) > cellsOf(text.slice(same))) {
         echo += "\x1b[J";
       }
       echo += "\b".repeat(cellsOf(text.slice(caret)));
     }
-    run.shown = { text, caret, frozen: shown.frozen };
+    run.shown = next;
     write(echo);
+  }
+
+  // The echo of the line SHOWN from AT on, its selection in reverse video.
+  function paint(shown, at) {
+    const { text, from, to } = shown;
+    const start = Math.max(at, from);
+    const end = Math.max(at, to);
+    return echoOf(text.slice(at, start)) + (end > start ? "\x1b[7m" +
+      echoOf(text.slice(start, end)) + "\x1b[27m" : "") +
+      echoOf(text.slice(end));
+  }
+
+  // Draws the line as it is to be handed on: no selection, the caret at
+  // its end.
+  function drawAtEnd() {
+    field.setSelectionRange(field.value.length, field.value.length);
+    draw();
   }
 
   // The echo that takes the cursor from the caret to the end of the line.
@@ -171,7 +197,7 @@
   function clearLine() {
     field.value = "";
     game.head = "";
-    game.shown = { text: "", caret: 0, frozen: 0 };
+    game.shown = NOTHING_SHOWN;
   }
 
   // The whole line typed so far.
@@ -190,7 +216,7 @@
   // Enter: the line, and its end, go to the game; the cursor to the next
   // line, as a terminal echoes it.
   function enter() {
-    draw();
+    drawAtEnd();
     write(moveToEnd() + "\r\n");
     give(lineOf() + "\n");
     clearLine();
@@ -199,7 +225,7 @@
   // Ctrl-D: the line typed so far goes to the game as it is; on an empty
   // line the input ends.
   function handOver() {
-    draw();
+    drawAtEnd();
     if (lineOf()) {
       write(moveToEnd());
       give(lineOf());
@@ -211,7 +237,7 @@
 
   // Ctrl-U: the whole line is erased.
   function eraseLine() {
-    draw();
+    drawAtEnd();
     const shown = game.shown;
     const head = game.head;
     let echo = moveToEnd() + erasing(shown.text.slice(shown.frozen));
@@ -244,7 +270,7 @@
       draw();
       game.head += field.value;
       field.value = "";
-      game.shown = { text: "", caret: 0, frozen: 0 };
+      game.shown = NOTHING_SHOWN;
     }
   }
 
@@ -299,8 +325,8 @@
   function kill(echo) {
     game.killed = true;
     game.pending = [];
-    draw();
-    terminal.write(moveToEnd() + echo);
+    drawAtEnd();
+    terminal.write(echo);
     speak(echo.slice(echo.lastIndexOf("\n") + 1));
     game.host.kill();
   }
@@ -512,7 +538,7 @@
     game = { host, pending: [], killed: false, ended: false,
              status: undefined, waiters: [],
              // The line: ahead of the field, and as drawn on the terminal.
-             head: "", shown: { text: "", caret: 0, frozen: 0 },
+             head: "", shown: NOTHING_SHOWN,
              // The most work in one task: characters taken and echoed.
              most: { taken: 0, echoed: 0 } };
     const run = game;
