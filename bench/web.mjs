@@ -239,44 +239,20 @@ async function inputRates(game, tree) {
          "at most 6: linear is 4");
 }
 
-// The worst stall of the page's timers while TEXT is pasted at the prompt
-// after ANSWER and the game runs through it to its end.
-async function pasteStall(browser, path, label, answer, text) {
+// The worst stall of the page's timers while the game takes DURING, pasted
+// at a prompt, and runs on to its end, once each piece of BEFORE has been
+// pasted and taken.
+async function pasteStall(browser, path, label, before, during) {
   const failures = [];
   const page = await openPage(browser, path, failures);
   try {
     await waitGame(page);
-    if (answer) {
-      await page.evaluate((a) => window.vask.input(a), answer);
-      await waitGame(page);
+    for (const text of before.concat([during])) {
+      await page.evaluate((t) => { window.vaskText = t; }, text);
+      if (text === during) await meterStalls(page);
+      await page.evaluate(() => window.vask.paste(window.vaskText));
+      if (text !== during) await waitGame(page, 120000);
     }
-    await page.evaluate((t) => { window.vaskText = t; }, text);
-    await meterStalls(page);
-    await page.evaluate(() => window.vask.paste(window.vaskText));
-    if (!(await waitEnd(page, 120000)) || failures.length) {
-      failed(label);
-      return;
-    }
-    const stall = await worstStall(page);
-    figure(label, stall.toFixed(0) + " ms", stall <= 100, "at most 100 ms");
-  } finally {
-    await page.close();
-  }
-}
-
-// The worst stall of the page's timers while Ctrl-U erases a 5 MB line
-// pasted at the name prompt.
-async function eraseStall(browser, path, label) {
-  const failures = [];
-  const page = await openPage(browser, path, failures);
-  try {
-    await waitGame(page);
-    await page.evaluate(() => window.vask.input("2\r"));
-    await waitGame(page);
-    await page.evaluate(() => window.vask.paste("n".repeat(5 << 20)));
-    await waitGame(page, 120000);
-    await meterStalls(page);
-    await page.evaluate(() => window.vask.input("\x15Sam\r"));
     if (!(await waitEnd(page, 120000)) || failures.length) {
       failed(label);
       return;
@@ -328,14 +304,16 @@ async function main() {
       }
     }
     console.log("\nLong pastes, in the -Oz page:");
+    const name = "n".repeat(5 * 1024 * 1024);
     await pasteStall(browser, pageOf(chosen),
-                     "worst timer stall, a 5 MB name pasted", "2\r",
-                     "n".repeat(5 * 1024 * 1024) + "\n");
+                     "worst timer stall, a 5 MB name pasted", ["2\n"],
+                     name + "\n");
     await pasteStall(browser, pageOf(chosen),
-                     "worst timer stall, 50,000 idle turns pasted", "",
+                     "worst timer stall, 50,000 idle turns pasted", [],
                      "0\n".repeat(50000) + "2\nSam\n");
-    await eraseStall(browser, pageOf(chosen),
-                     "worst timer stall, Ctrl-U after a 5 MB paste");
+    await pasteStall(browser, pageOf(chosen),
+                     "worst timer stall, Ctrl-U after a 5 MB paste",
+                     ["2\n", name], "\x15Sam\n");
   } finally {
     await browser.close();
   }
