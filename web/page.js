@@ -50,7 +50,6 @@
     theme: THEME,
   });
   terminal.open(box);
-  terminal.textarea.setAttribute("aria-label", "Your answer to the game");
 
   let game = null;
 
