@@ -21,6 +21,16 @@ if(vask_source_date_epoch STREQUAL "")
   message(FATAL_ERROR "Not a git clone: set SOURCE_DATE_EPOCH to the "
                       "release's time (seconds since 1970)")
 endif()
+# The archives cannot hold every time: a .zip's dates start in 1980, and its
+# 32-bit time field ends in February 2106 (later dates wrap round to 1970).
+if(NOT vask_source_date_epoch MATCHES "^[0-9]+$"
+   OR vask_source_date_epoch LESS 315532800
+   OR vask_source_date_epoch GREATER 4294967295)
+  message(FATAL_ERROR
+          "SOURCE_DATE_EPOCH=${vask_source_date_epoch} is outside what the "
+          "release's archives can hold: give a time in seconds since 1970 "
+          "from 315532800 (1980-01-01) to 4294967295 (2106-02-07)")
+endif()
 set(ENV{SOURCE_DATE_EPOCH} "${vask_source_date_epoch}")
 set(ENV{TZ} UTC)
 # UTF-8, so that a folder name with any letter in it can be read.

@@ -12,16 +12,3 @@ if(vask_source_date_epoch STREQUAL "")
       OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
   endif()
 endif()
-
-# The archives cannot hold every time: a .zip's dates start in 1980, and its
-# 32-bit time field ends in February 2106 (later dates wrap round to 1970).
-if(NOT vask_source_date_epoch STREQUAL "")
-  if(NOT vask_source_date_epoch MATCHES "^[0-9]+$"
-     OR vask_source_date_epoch LESS 315532800
-     OR vask_source_date_epoch GREATER 4294967295)
-    message(FATAL_ERROR
-            "SOURCE_DATE_EPOCH=${vask_source_date_epoch} is outside what the "
-            "release's archives can hold: give a time in seconds since 1970 "
-            "from 315532800 (1980-01-01) to 4294967295 (2106-02-07)")
-  endif()
-endif()
