@@ -102,11 +102,45 @@ async function play(page, steps, failures) {
   return true;
 }
 
-// Holds a screen to a short one the scenario expects, both shown if not.
+// A unified diff of two lists of lines, with CONTEXT lines around each
+// change ("|" marks where each line ends).
+function diffLines(expected, actual, context = 2) {
+  // The longest common subsequence, by lengths from the end.
+  const n = expected.length;
+  const m = actual.length;
+  const common = Array.from({ length: n + 1 }, () => new Array(m + 1).fill(0));
+  for (let i = n - 1; i >= 0; i--) {
+    for (let j = m - 1; j >= 0; j--) {
+      common[i][j] = expected[i] === actual[j] ? common[i + 1][j + 1] + 1
+        : Math.max(common[i + 1][j], common[i][j + 1]);
+    }
+  }
+  const lines = [];
+  for (let i = 0, j = 0; i < n || j < m;) {
+    if (i < n && j < m && expected[i] === actual[j]) {
+      lines.push([" ", expected[i++]]);
+      j++;
+    } else if (i < n && (j === m || common[i + 1][j] >= common[i][j + 1])) {
+      lines.push(["-", expected[i++]]);
+    } else {
+      lines.push(["+", actual[j++]]);
+    }
+  }
+  const near = lines.map((_, at) => lines.slice(Math.max(0, at - context),
+    at + context + 1).some(([mark]) => mark !== " "));
+  const out = ["--- expected", "+++ actual"];
+  lines.forEach(([mark, line], at) => {
+    if (near[at]) out.push(mark + line + "|");
+    else if (near[at - 1]) out.push("...");
+  });
+  return out.join("\n");
+}
+
+// Holds a screen to the one the scenario expects; a diff if it differs.
 function sameScreen(actual, expected, failures, what) {
   if (JSON.stringify(actual) !== JSON.stringify(expected)) {
     failures.push("the screen is not " + what + "'s:\n" +
-                  expected.join("\n") + "\n--- but:\n" + actual.join("\n"));
+                  diffLines(expected, actual));
   }
 }
 
