@@ -594,10 +594,15 @@ const OWN = {
   async "soft-keyboard"(page, failures) {
     // Each character as a keyCode-229 keydown, its text inserted 0, 10 and
     // 40 ms later; the name composed as a word: each reaches the game once.
-    for (const [n, after] of [0, 10, 40].entries()) {
+    for (const [n, after] of [0, 10, 40, "dictated"].entries()) {
       if (n > 0) await page.click("#again");
       await waitGame(page);
-      await softType(page, "1 1 1", after);
+      if (after === "dictated") {
+        // Dictation puts in a phrase at once.
+        await insertText(page, "chromium", "1 1 1");
+      } else {
+        await softType(page, "1 1 1", after);
+      }
       await page.keyboard.press("Enter");
       await waitGame(page);
       await compose(page, "Sam");
@@ -605,8 +610,9 @@ const OWN = {
       await gameOver(page, failures);
       sameScreen(await screen(page),
                  await screenAt(page, THREE_KICKS, ["1 1 1", null, null, "Sam"]),
-                 failures, "1 1 1 and Sam typed " + after + " ms after " +
-                 "their keydowns");
+                 failures, "1 1 1 and Sam " + (after === "dictated"
+                   ? "dictated" : "typed " + after + " ms after their " +
+                   "keydowns"));
     }
   },
   async suggestion(page, failures) {
@@ -633,7 +639,7 @@ const OWN = {
     await waitGame(page);
     await page.keyboard.type("1");
     for (const key of ["ArrowLeft", "ArrowRight", "Home", "End", "Escape",
-                       "ArrowUp", "ArrowDown", "PageUp", "PageDown"]) {
+                       "ArrowUp", "ArrowDown", "PageUp", "PageDown", "F2"]) {
       await page.keyboard.press(key);
     }
     await page.keyboard.press("Enter");
@@ -1152,6 +1158,20 @@ const BY_SIZE = {
   async fit(page, failures) {
     await waitGame(page);
     await fits(page, failures, "at the first prompt");
+    // Where the story has scrolled off, Shift+PageUp scrolls back to it and
+    // Shift+PageDown forward again.
+    const at = () => page.evaluate(() => window.vask.terminal.buffer.active
+      .viewportY);
+    const bottom = await at();
+    if (bottom > 0) {
+      await chord(page, "Shift", "PageUp");
+      const back = await at();
+      await chord(page, "Shift", "PageDown");
+      if (!(back < bottom) || (await at()) !== bottom) {
+        failures.push("Shift+PageUp and Shift+PageDown took the view from " +
+                      "row " + bottom + " to " + back + " and " + (await at()));
+      }
+    }
     const colour = await page.evaluate(() => getComputedStyle(document
       .querySelector(".xterm-viewport")).scrollbarColor);
     if (!colour || colour === "auto") {

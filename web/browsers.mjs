@@ -93,7 +93,7 @@ const WEBDRIVER_KEYS = { Enter: "\uE007", Backspace: "\uE003", Tab: "\uE004",
   Control: "\uE009", Shift: "\uE008", Escape: "\uE00C", PageUp: "\uE00E",
   PageDown: "\uE00F", End: "\uE010", Home: "\uE011", ArrowLeft: "\uE012",
   ArrowUp: "\uE013", ArrowRight: "\uE014", ArrowDown: "\uE015",
-  Delete: "\uE017" };
+  Delete: "\uE017", F2: "\uE032" };
 const keyOf = (name) => WEBDRIVER_KEYS[name] ??
   (name.startsWith("Key") ? name.slice(3).toLowerCase() : name);
 

@@ -48,6 +48,9 @@
     convertEol: true,
     scrollback: 100000,
     theme: THEME,
+    // Its own input is never focused (the line's field is): the cursor is
+    // drawn whole all the same.
+    cursorInactiveStyle: "block",
   });
   terminal.open(box);
 
@@ -332,20 +335,40 @@
 
   // Takes typed (or pasted) text as a terminal's line discipline does:
   // runs of plain characters at once, control characters one by one; the
-  // terminal is brought up to it once.
+  // terminal is brought up to it once. A whole line typed into an empty
+  // field (most of a long paste) is echoed and handed on without the field.
   function discipline(data) {
+    let plain = ""; // typed since the field was brought up to it
+    let echo = "";
+    let given = "";
+    // The whole lines out, in order, before anything else is done.
+    const flush = () => {
+      if (echo) write(echo);
+      give(given);
+      echo = given = "";
+    };
+    const settle = () => {
+      flush();
+      if (plain) insert(plain);
+      plain = "";
+    };
     for (let at = 0; at < data.length;) {
       CONTROL.lastIndex = at;
       const found = CONTROL.exec(data);
       const end = found ? found.index : data.length;
-      if (end > at) {
-        insert(data.slice(at, end));
-      }
+      plain += data.slice(at, end);
       if (!found) {
         break;
       }
       at = end + 1;
       const ch = found[0];
+      if ((ch === "\r" || ch === "\n") && !field.value && !game.head) {
+        echo += plain + "\r\n";
+        given += plain + "\n";
+        plain = "";
+        continue;
+      }
+      settle();
       if (ch === "\r" || ch === "\n") {
         enter();
       } else if (BACKSPACE.includes(ch)) {
@@ -361,6 +384,7 @@
         insert(ch);
       }
     }
+    settle();
     draw();
     game.most.taken = Math.max(game.most.taken, data.length);
   }
@@ -544,11 +568,14 @@
     // A full reset (RIS) in the terminal's stream, after anything of the
     // last game still queued there, not before it; the field takes the
     // keyboard at once.
-    terminal.write("\x1bc" + REVERSE_WRAP);
+    // xterm.js shows its cursor once its own input is first focused, which
+    // it never is: it is shown once the reset is done.
+    terminal.write("\x1bc" + REVERSE_WRAP, () => terminal._core._showCursor());
     // The live region holds this game alone, whatever the last one left.
     clearTimeout(logTimer);
     spoken = "";
     log.replaceChildren();
+    hint.hidden = true;
     field.value = "";
     field.readOnly = false;
     again.hidden = true;
@@ -573,21 +600,24 @@
   box.addEventListener("click", () => field.focus({ preventScroll: true }));
   // The field sits at the cursor, where an input method shows what it is
   // composing.
+  // (Once a frame at most, however often the cursor moves.)
+  let placing = false;
   function place() {
-    const { width, height } = cell(terminal.options.fontSize);
-    const buffer = terminal.buffer.active;
-    field.style.left = Math.min(buffer.cursorX, terminal.cols - 1) * width +
-      "px";
-    field.style.top = buffer.cursorY * height + "px";
-    field.style.height = height + "px";
-  }
-  terminal.onCursorMove(place);
-  // The terminal draws its cursor as focused while the field is.
-  for (const type of ["focus", "blur"]) {
-    field.addEventListener(type, () => {
-      terminal.textarea.dispatchEvent(new FocusEvent(type));
+    if (placing) {
+      return;
+    }
+    placing = true;
+    requestAnimationFrame(() => {
+      placing = false;
+      const { width, height } = cell(terminal.options.fontSize);
+      const buffer = terminal.buffer.active;
+      field.style.left = Math.min(buffer.cursorX, terminal.cols - 1) * width +
+        "px";
+      field.style.top = buffer.cursorY * height + "px";
+      field.style.height = height + "px";
     });
   }
+  terminal.onCursorMove(place);
   terminal.onResize(place);
 
   function copy(text) {
@@ -635,7 +665,9 @@
     // overlays, as on phones), goes beside the columns, not over them.
     const viewport = terminal.element.querySelector(".xterm-viewport");
     const gutter = viewport.offsetWidth - viewport.clientWidth;
-    terminal.element.style.paddingRight = gutter + "px";
+    if ((parseFloat(terminal.element.style.paddingRight) || 0) !== gutter) {
+      terminal.element.style.paddingRight = gutter + "px";
+    }
     const room = screen.clientWidth - 2 * RING - gutter;
     const size = Math.max(14, Math.min(16, Math.floor(16 * room /
                                                       (80 * cell(16).width))));
@@ -668,7 +700,9 @@
   const forced = window.matchMedia?.("(forced-colors: active)");
   function colours() {
     if (!forced?.matches) {
-      terminal.options.theme = THEME;
+      if (terminal.options.theme !== THEME) {
+        terminal.options.theme = THEME;
+      }
       return;
     }
     const probe = document.body.appendChild(document.createElement("i"));
@@ -689,7 +723,7 @@
   // Once the story has scrolled off the top, the page says how to scroll
   // back through it.
   const hint = document.getElementById("hint");
-  terminal.onWriteParsed(() => {
+  terminal.onScroll(() => {
     hint.hidden = terminal.buffer.active.baseY === 0;
   });
 
