@@ -19,6 +19,5 @@ set(vask_windows_missing "")
 if(NOT VASK_MINGW_CXX OR NOT VASK_MINGW_WINDRES OR NOT VASK_WINE
    OR NOT VASK_WINESERVER OR NOT VASK_WINE_PRELOADER)
   string(CONCAT vask_windows_missing "${VASK_MINGW_TRIPLE}-g++, "
-         "${VASK_MINGW_TRIPLE}-windres, wine and its preloader (Debian: "
-         "g++-mingw-w64-x86-64 wine wine64 wine64-preloader)")
+         "${VASK_MINGW_TRIPLE}-windres, wine, its server and its preloader")
 endif()

@@ -13,9 +13,7 @@ get_filename_component(vask_xterm
 set(vask_web_missing "")
 if(NOT VASK_WASI_CXX OR NOT VASK_WASM_OPT OR NOT VASK_NODE
    OR NOT EXISTS "${VASK_WASI_SYSROOT}/lib/wasm32-wasi/libc++.a")
-  string(CONCAT vask_web_missing "clang's wasm32-wasi libraries (Debian: "
-         "wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 "
-         "libclang-rt-14-dev-wasm32 lld-14), binaryen and node")
+  set(vask_web_missing "clang's wasm32-wasi libraries, binaryen and node")
 elseif(NOT EXISTS "${vask_xterm}/lib/xterm.js")
   set(vask_web_missing "xterm.js: run `npm ci` first")
 endif()

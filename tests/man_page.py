@@ -17,7 +17,7 @@ def main():
     parser.add_argument("--page", required=True, help="the configured page")
     page = parser.parse_args().page
     if not shutil.which("groff") or not shutil.which("man"):
-        return vasktest.skip("needs groff and man (Debian: groff-base, man-db)")
+        return vasktest.skip("needs groff and man")
     failures = []
     env = dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8")
     for argv in (["groff", "-ww", "-z", "-man", page],

@@ -4,5 +4,7 @@ if(EXISTS "${log}")
   file(STRINGS "${log}" reasons)
   list(SORT reasons)
   list(JOIN reasons "\n  " reasons)
-  message("Could not run here, and why:\n  ${reasons}")
+  message("Could not run here, and why:\n  ${reasons}\n"
+          "On Debian, packaging/debian-packages.txt lists every package "
+          "the tests need.")
 endif()

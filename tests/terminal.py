@@ -381,7 +381,7 @@ def write_calls(args):
     """Checks that the game flushes the same on a terminal as on a pipe."""
     strace = shutil.which("strace")
     if not strace:
-        return vasktest.skip("needs strace (Debian: strace)")
+        return vasktest.skip("needs strace")
     answers = ["0", "0", "2", "Sam"]
     failures = []
     # LeakSanitizer cannot run under ptrace; the rest of a sanitizer build's
@@ -447,8 +447,7 @@ def main():
     if not args.exe:
         parser.error("--exe or --page is needed")
     if pyte is None:
-        return vasktest.skip("needs the terminal emulator pyte "
-                             "(Debian: python3-pyte)")
+        return vasktest.skip("needs the terminal emulator pyte")
     try:
         os.close(os.openpty()[0])
     except OSError as error:

@@ -19,10 +19,9 @@ const PROGRAMS = {
 const MINIBROWSER = ["/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser",
   "/usr/libexec/webkit2gtk-4.1/MiniBrowser"];
 export const NEEDS = {
-  chromium: "needs Chromium (Debian: chromium)",
-  firefox: "needs Firefox (Debian: firefox-esr)",
-  webkit: "needs WebKitGTK's WebDriver and Xvfb (Debian: webkit2gtk-driver " +
-    "xvfb)",
+  chromium: "needs Chromium",
+  firefox: "needs Firefox",
+  webkit: "needs WebKitGTK's WebDriver and Xvfb",
 };
 
 function executable(path) {
