@@ -17,10 +17,10 @@ export const VIEWS = {
   zoom400: "320x200@4",
 };
 
-// Puppeteer's viewport for a window SPEC (a name of VIEWS, or its form).
-export function viewport(spec) {
-  const match = /^(\d+)x(\d+)(?:@(\d+))?(,touch)?$/.exec(VIEWS[spec] ?? spec);
-  if (!match) throw new Error("not a window: " + spec);
+// Puppeteer's viewport for a window VIEW (a name of VIEWS, or its form).
+export function viewport(view) {
+  const match = /^(\d+)x(\d+)(?:@(\d+))?(,touch)?$/.exec(VIEWS[view] ?? view);
+  if (!match) throw new Error("not a window: " + view);
   const [, width, height, scale, touch] = match;
   return { width: Number(width), height: Number(height),
     deviceScaleFactor: Number(scale ?? 1), isMobile: !!touch,
