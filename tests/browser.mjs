@@ -653,7 +653,17 @@ const OWN = {
     await page.keyboard.press("Enter");
     await waitGame(page);
     await page.keyboard.type("Sxm");
+    // The terminal's cursor follows the caret, where the next letter goes.
+    const cursor = () => page.evaluate(() => new Promise((resolve) => {
+      window.vask.terminal.write("", () =>
+        resolve(window.vask.terminal.buffer.active.cursorX));
+    }));
+    const atEnd = await cursor();
     await page.keyboard.press("ArrowLeft");
+    if ((await cursor()) !== atEnd - 1) {
+      failures.push("Left moved the terminal's cursor from column " + atEnd +
+                    " to " + (await cursor()) + ", not one back");
+    }
     await page.keyboard.press("Backspace");
     await page.keyboard.type("a");
     await page.keyboard.press("End");
