@@ -191,7 +191,7 @@ async function nameBack(page, name, way, failures, parts = 1, end = "enter") {
     window.vask.input(text);
   }, text);
   // Until the game has read what Ctrl-D handed it and waits again.
-  const pause = () => waitGame(page, 120000);
+  const taken = () => waitGame(page, 120000);
   const size = Math.ceil(name.length / parts);
   for (let at = 0; at < name.length; at += size) {
     await page.evaluate((from, to, way) => {
@@ -201,14 +201,14 @@ async function nameBack(page, name, way, failures, parts = 1, end = "enter") {
     }, at, at + size, way);
     if (at + size < name.length) {
       await give("\x04");
-      await pause();
+      await taken();
     }
   }
   if (end === "enter") {
     await give("\r");
   } else {
     await give("\x04");
-    await pause();
+    await taken();
     await give("\x04");
   }
   if (!(await waitEnd(page, 120000))) {
