@@ -246,13 +246,19 @@ async function pasteStall(browser, path, label, before, during) {
   const failures = [];
   const page = await openPage(browser, path, failures);
   try {
+    // Each text is handed to the page before it is pasted, so that the
+    // meter counts the page's own work, not the transfer.
+    const hand = (text) => page.evaluate((t) => { window.vaskText = t; }, text);
+    const paste = () => page.evaluate(() => window.vask.paste(window.vaskText));
     await waitGame(page);
-    for (const text of before.concat([during])) {
-      await page.evaluate((t) => { window.vaskText = t; }, text);
-      if (text === during) await meterStalls(page);
-      await page.evaluate(() => window.vask.paste(window.vaskText));
-      if (text !== during) await waitGame(page, 120000);
+    for (const text of before) {
+      await hand(text);
+      await paste();
+      await waitGame(page, 120000);
     }
+    await hand(during);
+    await meterStalls(page);
+    await paste();
     if (!(await waitEnd(page, 120000)) || failures.length) {
       failed(label);
       return;

@@ -20,7 +20,7 @@ import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { parseArgs } from "node:util";
 import { NEEDS, findBrowser, launchBrowser } from "../web/browsers.mjs";
-import { WAIT_MS, cursorState, openPage, screen, viewport, waitEnd, waitGame }
+import { WAIT_MS, gameState, openPage, screen, viewport, waitEnd, waitGame }
   from "../web/page-driver.mjs";
 import { FIRST_SCREEN, PROMPTS, TEXTS, caseWithName, screenOf }
   from "./texts.mjs";
@@ -150,8 +150,35 @@ async function gameOver(page, failures) {
                   (await screen(page)).join("\n"));
     return;
   }
-  const { status } = await page.evaluate(() => window.vask.state());
+  const { status } = await gameState(page);
   if (status !== 0) failures.push("exit status " + status + ", expected 0");
+}
+
+// Keeps what the game writes from now on (its bytes, not the echo, which
+// is text), for outputSince.
+function captureOutput(page) {
+  return page.evaluate(() => {
+    const terminal = window.vask.terminal;
+    if (!window.vaskOutput) {
+      const write = terminal.write.bind(terminal);
+      terminal.write = (data, callback) => {
+        if (typeof data !== "string") window.vaskOutput.push(data.slice());
+        return write(data, callback);
+      };
+    }
+    window.vaskOutput = [];
+  });
+}
+
+// What the game wrote since captureOutput, as text (a byte a character).
+function outputSince(page) {
+  return page.evaluate(() => {
+    let text = "";
+    for (const part of window.vaskOutput) {
+      text += new TextDecoder("latin1").decode(part);
+    }
+    return text;
+  });
 }
 
 // A name of LENGTH printable bytes that change along it, so that a piece
@@ -171,18 +198,7 @@ async function nameBack(page, name, way, failures, parts = 1, end = "enter") {
   const shot = caseWithName(join(CASES, "shot-at-first-prompt"));
   const input = shot.input("");
   const expected = shot.output(name);
-  await page.evaluate(() => {
-    // What the game writes comes as bytes, the echo as text.
-    const terminal = window.vask.terminal;
-    if (!window.vaskOutput) {
-      const write = terminal.write.bind(terminal);
-      terminal.write = (data, callback) => {
-        if (typeof data !== "string") window.vaskOutput.push(data.slice());
-        return write(data, callback);
-      };
-    }
-    window.vaskOutput = [];
-  });
+  await captureOutput(page);
   await press(page, [{ text: input.slice(0, input.indexOf("\n")) },
                      { key: "Enter" }]);
   await waitGame(page);
@@ -216,13 +232,7 @@ async function nameBack(page, name, way, failures, parts = 1, end = "enter") {
                   ": the game did not end");
     return;
   }
-  const got = await page.evaluate(() => {
-    let text = "";
-    for (const part of window.vaskOutput) {
-      text += new TextDecoder("latin1").decode(part);
-    }
-    return text;
-  });
+  const got = await outputSince(page);
   // What the game wrote once the first prompt was answered.
   const after = expected.slice(expected.indexOf(PROMPTS[0]) +
                                PROMPTS[0].length);
@@ -375,7 +385,7 @@ const OWN = {
       failures.push("Ctrl+C on a selected \"kick\" copied " +
                     JSON.stringify(copied));
     }
-    if ((await cursorState(page)).ended) {
+    if ((await gameState(page)).ended) {
       failures.push("Ctrl+C with a selection ended the game");
       return;
     }
@@ -489,7 +499,7 @@ const OWN = {
       failures.push("the long paste took over 120 s");
       return;
     }
-    workBounded(await page.evaluate(() => window.vask.state().most),
+    workBounded((await gameState(page)).most,
                 failures, "100 KB of idle turns pasted");
     const lines = await screen(page);
     if (!lines[lines.length - 1].endsWith(THANKS_SAM)) {
@@ -516,7 +526,7 @@ const OWN = {
     // whole.
     await waitGame(page);
     await nameBack(page, longName(5 * 1024 * 1024), "pasted", failures);
-    workBounded(await page.evaluate(() => window.vask.state().most),
+    workBounded((await gameState(page)).most,
                 failures, "a 5 MB name pasted");
   },
   async "ctrl-c-while-loading"(page, failures) {
@@ -773,7 +783,7 @@ const OWN = {
       failures.push("Ctrl+Shift+C with nothing selected put " +
                     JSON.stringify(copied) + " on the clipboard");
     }
-    if ((await cursorState(page)).ended) {
+    if ((await gameState(page)).ended) {
       failures.push("Ctrl+Shift+C ended the game");
     }
   },
@@ -787,7 +797,7 @@ const OWN = {
     await chord(page, "Control", "KeyU");
     await play(page, [[{ text: "Sam" }, { key: "Enter" }]], failures);
     await gameOver(page, failures);
-    workBounded(await page.evaluate(() => window.vask.state().most),
+    workBounded((await gameState(page)).most,
                 failures, "Ctrl+U after a 5 MB paste");
     const lines = await screen(page);
     if (lines[lines.length - 1] !== THANKS_SAM) {
@@ -826,25 +836,16 @@ const OWN = {
     await play(page, [[{ text: "2" }, { key: "Enter" }]], failures);
     await waitGame(page);
     const name = "n".repeat(1 << 20);
+    await captureOutput(page);
     await page.evaluate((name) => {
       const start = window.setTimeout;
       window.setTimeout = (fn, ms, ...rest) =>
         ms >= 100 ? start(fn, ms, ...rest) : 0;
-      const terminal = window.vask.terminal;
-      const write = terminal.write.bind(terminal);
-      window.vaskTail = "";
-      terminal.write = (data, callback) => {
-        if (typeof data !== "string") {
-          window.vaskTail = (window.vaskTail +
-            new TextDecoder("latin1").decode(data)).slice(-100);
-        }
-        return write(data, callback);
-      };
       window.vask.paste(name + "\n");
     }, name);
     const ended = await page.waitForFunction(() => window.vask.state().ended,
       { timeout: WAIT_MS }).then(() => true, () => false);
-    const tail = await page.evaluate(() => window.vaskTail);
+    const tail = (await outputSince(page)).slice(-100);
     if (!ended || !tail.endsWith(name.slice(-50) + "\n")) {
       failures.push("with no short timer firing, a 1 MB name " + (ended
         ? "came back as ..." + JSON.stringify(tail.slice(-40))
@@ -1016,7 +1017,6 @@ function keysOf(text) {
 // Serves the terminal runner. Its moves, and the answers:
 //   {"op": "wait", "ms": N}  once the game waits for input or has ended,
 //                    or after N ms: {"waiting": "prompt", "ended" or null,
-//                    "left": the text before the cursor on its line,
 //                    "ended", "status"}
 //   {"op": "type", "text": T[, "inserted": true]} or {"op": "paste",
 //    "text": T}       {}
@@ -1062,7 +1062,7 @@ async function remote() {
       const move = JSON.parse(line);
       if (move.op === "wait") {
         const waiting = await waitGame(page, move.ms);
-        reply({ waiting, ...(await cursorState(page)) });
+        reply({ waiting, ...(await gameState(page)) });
       } else if (move.op === "type") {
         await press(page, keysOf(move.text), move.inserted);
         reply({});
@@ -1077,7 +1077,7 @@ async function remote() {
       } else if (move.op === "lines") {
         reply({ lines: await screen(page) });
       } else if (move.op === "finish") {
-        const { ended } = await page.evaluate(() => window.vask.state());
+        const { ended } = await gameState(page);
         if (ended && (await page.evaluate(() =>
           document.getElementById("again").hidden))) {
           failures.push("no Play again button once the game has ended");

@@ -39,7 +39,8 @@ function random(seed) {
 
 // Runs the module with INPUT, a list of pieces, handed over as MODE says:
 // "queued" all before the game starts, "wait" each once the game waits for
-// it. Returns { status, output } (output as one Buffer).
+// it. Returns { status, output, work } (output as one Buffer, work as
+// host.work() tells it).
 async function play(module, pieces, mode, options = {}) {
   const parts = [];
   const host = createWasiHost((bytes) => parts.push(Buffer.from(bytes)),
@@ -58,8 +59,7 @@ async function play(module, pieces, mode, options = {}) {
     })();
   }
   const status = await host.run(module);
-  options.onEnd?.(host);
-  return { status, output: Buffer.concat(parts) };
+  return { status, output: Buffer.concat(parts), work: host.work() };
 }
 
 // Where two outputs first differ, shown readably.
@@ -125,9 +125,8 @@ async function longNames(module) {
 // pieces. A host that copies or moves the queue per piece or per read
 // fails at once, however fast the machine.
 async function linear(module, what, input) {
-  let work = null;
-  const run = await play(module, input.pieces, "queued",
-                         { onEnd: (host) => { work = host.work(); } });
+  const run = await play(module, input.pieces, "queued");
+  const { work } = run;
   const bytes = input.pieces.reduce((sum, piece) => sum + piece.length, 0);
   if (run.status !== 0 || run.output.length !== input.length) {
     failures.push(what + ": status " + run.status + " and " +

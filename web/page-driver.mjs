@@ -1,7 +1,7 @@
 // Drives the game's page in a browser engine (from browsers.mjs), for the
 // page's tests, the terminal runner's remote mode, the screenshot and the
 // benchmark: the windows it is opened in, opening it, reading its screen
-// and the line left of the cursor, and waiting until the game waits.
+// and the game's state, and waiting until the game waits.
 import { readFileSync } from "node:fs";
 import { createServer } from "node:http";
 import { basename } from "node:path";
@@ -107,19 +107,10 @@ export async function screen(page) {
   });
 }
 
-// The text before the cursor on its line (rows a long line wrapped onto
-// joined), and whether the game has ended, with its status.
-export function cursorState(page) {
-  return page.evaluate(() => {
-    const b = window.vask.terminal.buffer.active;
-    let y = b.baseY + b.cursorY;
-    let left = b.getLine(y)?.translateToString(false, 0, b.cursorX) ?? "";
-    while (b.getLine(y)?.isWrapped) {
-      y--;
-      left = b.getLine(y).translateToString(false) + left;
-    }
-    return { left, ...window.vask.state() };
-  });
+// The state of the game on the page: whether it has ended, its status,
+// and the most work the page did in one task.
+export function gameState(page) {
+  return page.evaluate(() => window.vask.state());
 }
 
 // Waits until the game waits for input that has not come, with all it

@@ -389,16 +389,6 @@
     game.most.taken = Math.max(game.most.taken, data.length);
   }
 
-  // Hands the page back before going on: a message, which, unlike a timer,
-  // a hidden tab does not slow down.
-  const channel = new MessageChannel();
-  const later = [];
-  channel.port1.onmessage = () => later.shift()();
-  function soon(fn) {
-    later.push(fn);
-    channel.port2.postMessage(0);
-  }
-
   // Takes the next slice of what waits to be taken, and schedules the rest.
   function takeSlice(run) {
     if (game !== run || run.killed) {
@@ -416,7 +406,9 @@
     }
     discipline(data);
     if (run.pending.length && !run.killed) {
-      soon(() => takeSlice(run));
+      // The host's way of handing the page back, which a hidden tab does
+      // not slow down as it does a timer.
+      handBack().then(() => takeSlice(run));
     } else {
       settle(run);
     }
