@@ -18,7 +18,29 @@ if(VASK_PACKAGE STREQUAL "deb")
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VASK_DEB_MAINTAINER}")
   set(CPACK_DEBIAN_PACKAGE_SECTION games)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # Debian's name for the machine the game is built for.
+  if(CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
+  elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64)$")
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
+  else()
+    message(FATAL_ERROR "No Debian architecture known for "
+                        "${CMAKE_SYSTEM_PROCESSOR}")
+  endif()
+  if(CMAKE_CROSSCOMPILING)
+    # The dependencies are the target's: found as deb-cross-depends.cmake
+    # says, when CPack runs.
+    set(CPACK_PROJECT_CONFIG_FILE
+        "${PROJECT_SOURCE_DIR}/cmake/deb-cross-depends.cmake")
+    set(CPACK_VASK_DEB_ARCH "${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}")
+    set(CPACK_VASK_CROSS_LIBDIR "${VASK_ARM64_SYSROOT}/lib")
+    set(CPACK_VASK_GAME "${PROJECT_BINARY_DIR}/vask-rpg")
+    set(CPACK_VASK_SHLIBDEPS_DIR "${PROJECT_BINARY_DIR}/deb/shlibdeps")
+    # dpkg-shlibdeps wants a package's control file where it runs.
+    file(WRITE "${CPACK_VASK_SHLIBDEPS_DIR}/debian/control" "")
+  else()
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  endif()
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
   # The synopsis is CPACK_PACKAGE_DESCRIPTION_SUMMARY; this is the rest.
   string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
@@ -26,7 +48,7 @@ if(VASK_PACKAGE STREQUAL "deb")
     "fights BadDude turn by turn by typing numbers, reaches one of two\n"
     "endings, wishes Vask a happy birthday and leaves a name. Made as a\n"
     "birthday present; the texts are crude in places.")
-  set(vask_package_file "${PROJECT_NAME}_${PROJECT_VERSION}_amd64.deb")
+  set(vask_package_file "${PROJECT_NAME}_${PROJECT_VERSION}_${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}.deb")
 else()
   # With components, CPack lists the staged files sorted by name; without,
   # in the folder's order on disk, which differs from machine to machine.

@@ -2,6 +2,9 @@
 #   cmake -P cmake/release.cmake
 # Each package has its own build (build/package-*): its tests run, CPack
 # makes the package as one of them, and the package's own checks follow.
+# The files are gathered in a folder of their own and replace dist/ only
+# when all of them are made: a failed release leaves the last one as it was.
+# With VASK_SIGNING_KEY naming a GnuPG key, SHA256SUMS is signed too.
 # SOURCE_DATE_EPOCH, taken from the environment or else from the last
 # commit, fixes every time stamp; TZ and the locale are pinned, so that two
 # clones give the same bytes wherever and whenever they are built.
@@ -14,6 +17,16 @@ if(root MATCHES "[][;]")
   message(FATAL_ERROR "The release cannot be built in ${root}: CMake "
           "cannot build where a folder's name has ';', '[' or ']'. Clone "
           "the project to a folder without them.")
+endif()
+
+# A key that cannot sign fails the release now, not after every build.
+include("${CMAKE_CURRENT_LIST_DIR}/sign-sums.cmake")
+set(signing_key "$ENV{VASK_SIGNING_KEY}")
+if(signing_key STREQUAL "")
+  message(STATUS "VASK_SIGNING_KEY is not set: the release is unsigned")
+else()
+  vask_check_signing_key("${signing_key}")
+  message(STATUS "SHA256SUMS will be signed with ${signing_key}")
 endif()
 
 include("${CMAKE_CURRENT_LIST_DIR}/source-date-epoch.cmake")
@@ -37,17 +50,25 @@ set(ENV{TZ} UTC)
 set(ENV{LC_ALL} C.UTF-8)
 message(STATUS "SOURCE_DATE_EPOCH=$ENV{SOURCE_DATE_EPOCH}")
 
-set(packages deb tgz zip web)
+set(packages deb tgz deb-arm64 tgz-arm64 zip web)
 set(dist "${root}/dist")
+set(staging "${root}/build/release-files")
+
+# Stops the release, saying where its output is; dist/ stays as it was.
+function(vask_release_failed what where)
+  message(FATAL_ERROR "${what}. The release stopped there: dist/ is left "
+                      "as it was, and this attempt's output is in ${where}")
+endfunction()
 
 # The page's xterm.js, exactly as package-lock.json pins it.
 execute_process(COMMAND npm ci --no-audit --no-fund WORKING_DIRECTORY "${root}"
                 RESULT_VARIABLE failed)
 if(failed)
-  message(FATAL_ERROR "npm ci failed: the web page needs xterm.js from npm")
+  vask_release_failed("npm ci failed: the web page needs xterm.js from npm"
+                      "npm's messages above")
 endif()
-file(REMOVE_RECURSE "${dist}")
-file(MAKE_DIRECTORY "${dist}")
+file(REMOVE_RECURSE "${staging}")
+file(MAKE_DIRECTORY "${staging}")
 
 # Settings given to this script go on to the package builds that take
 # them: whoever publishes the .deb names its maintainer, and the tests'
@@ -78,26 +99,26 @@ foreach(package IN LISTS packages)
                     RESULT_VARIABLE failed)
     if(failed)
       list(JOIN argv " " shown)
-      message(FATAL_ERROR "${shown} failed")
+      vask_release_failed("${shown} failed" "build/${preset}")
     endif()
   endforeach()
   file(GLOB made "${root}/build/${preset}/packages/*.*")
   if(NOT made)
-    message(FATAL_ERROR "${preset} made no package")
+    vask_release_failed("${preset} made no package" "build/${preset}")
   endif()
   # 0644 whatever the umask the builder's tools ran under.
-  file(COPY ${made} DESTINATION "${dist}"
+  file(COPY ${made} DESTINATION "${staging}"
        FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 endforeach()
 
-file(GLOB files RELATIVE "${dist}" "${dist}/*")
+file(GLOB files RELATIVE "${staging}" "${staging}/*")
 list(SORT files)
 set(sums "")
 foreach(name IN LISTS files)
-  file(SHA256 "${dist}/${name}" hash)
+  file(SHA256 "${staging}/${name}" hash)
   string(APPEND sums "${hash}  ${name}\n")
 endforeach()
-file(WRITE "${dist}/SHA256SUMS" "${sums}")
+file(WRITE "${staging}/SHA256SUMS" "${sums}")
 
 # What the release was built with, after Debian's .buildinfo: the commit,
 # the time stamp, and the version of every package whose bytes end up in a
@@ -128,6 +149,10 @@ set(debian_packages
     "g++-mingw-w64-x86-64*" "gcc-mingw-w64-*" "mingw-w64-*"
     binutils-mingw-w64-x86-64 clang-14 lld-14 wasi-libc
     libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32
+    "g++-12-aarch64-linux-gnu" "gcc-12-aarch64-linux-gnu"
+    binutils-aarch64-linux-gnu libc6-dev-arm64-cross libc6-arm64-cross
+    "libstdc++-12-dev-arm64-cross" "libstdc++6-arm64-cross"
+    libgcc-12-dev-arm64-cross libgcc-s1-arm64-cross
     binaryen nodejs cmake libarchive13 zlib1g dpkg dpkg-dev gzip)
 execute_process(
   COMMAND dpkg-query -W "-f=\${db:Status-Abbrev} \${Package} \${Version}\n"
@@ -137,7 +162,7 @@ string(REGEX MATCHALL "ii  [^\n]+" installed "${installed}")
 list(TRANSFORM installed REPLACE "^ii  " " ")
 list(SORT installed)
 list(JOIN installed "\n" installed)
-file(WRITE "${dist}/BUILDINFO"
+file(WRITE "${staging}/BUILDINFO"
   "Source: vask-rpg\n"
   "Commit: ${commit}\n"
   "Source-Date-Epoch: $ENV{SOURCE_DATE_EPOCH}\n"
@@ -145,6 +170,21 @@ file(WRITE "${dist}/BUILDINFO"
   "Node: ${node_version}\n"
   "Npm-Packages:\n @xterm/xterm ${xterm_version}\n"
   "Debian-Packages:\n${installed}\n")
-file(CHMOD "${dist}/SHA256SUMS" "${dist}/BUILDINFO"
-     PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-message(STATUS "Release files in ${dist}:\n${sums}")
+set(written SHA256SUMS BUILDINFO)
+if(NOT signing_key STREQUAL "")
+  vask_sign_sums("${signing_key}" "${staging}/SHA256SUMS")
+  list(APPEND written SHA256SUMS.asc)
+endif()
+list(TRANSFORM written PREPEND "${staging}/")
+file(CHMOD ${written} PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+
+# Every file is made and every test has passed: the release replaces the
+# last one.
+file(REMOVE_RECURSE "${dist}")
+file(RENAME "${staging}" "${dist}")
+if(signing_key STREQUAL "")
+  set(signed "unsigned (no VASK_SIGNING_KEY)")
+else()
+  set(signed "SHA256SUMS signed with ${signing_key} in SHA256SUMS.asc")
+endif()
+message(STATUS "Release files in ${dist}, ${signed}:\n${sums}")

@@ -1,5 +1,7 @@
 #include "RPG.h"
 
+#include "Streams.h"
+
 #include <cctype>
 #include <cstdint>
 #include <cstdio>

@@ -35,6 +35,9 @@ sys.path.insert(0, HERE)
 import pe_resources  # noqa: E402
 import vasktest  # noqa: E402
 
+# The ELF machine of the game built for each processor.
+ELF_MACHINES = {"x86_64": 62, "aarch64": 183}
+
 # The DLLs every Windows has, which the .exe may import.
 WINDOWS_DLLS = {"kernel32.dll", "msvcrt.dll", "user32.dll", "advapi32.dll"}
 
@@ -42,14 +45,14 @@ WINDOWS_DLLS = {"kernel32.dll", "msvcrt.dll", "user32.dll", "advapi32.dll"}
 CONTROL = {
     "Package": r"vask-rpg",
     "Version": r"@VERSION@",
-    "Architecture": r"amd64",
+    "Architecture": r"@ARCH@",
     # Set in packaging.cmake; lintian checks their values.
     "Section": r"\S+",
     "Priority": r"\S+",
     "Maintainer": r"[^<>]+ <[^<>@ ]+@[^<>@ ]+\.[a-z]+>",
     # Computed from the binary by dpkg-shlibdeps.
     "Depends": r"libc6 \(>= [\d.]+\), libgcc-s1 \(>= [\d.]+\), "
-               r"libstdc\+\+6 \(>= [\d.]+\)",
+               r"libstdc\+\+6( \(>= [\d.]+\))?",
     "Installed-Size": r"\d+",
     "Description": r"birthday fight game for the terminal\n"
                    r"( [^\n]{1,79}\n){2,}",
@@ -88,7 +91,8 @@ def members(kind, path):
 def contents(args):
     """Compares the members (and the .deb's fields) with the expected."""
     with open(args.expected, encoding="utf-8") as f:
-        expected = f.read().replace("@VERSION@", args.version).splitlines()
+        expected = (f.read().replace("@VERSION@", args.version)
+                    .replace("@MACHINE@", args.machine).splitlines())
     actual = members(args.kind, args.package)
     failures = []
     if actual != expected:
@@ -100,6 +104,7 @@ def contents(args):
         found = dict(re.findall(r"^([\w-]+): (.*(?:\n .*)*)", fields, re.M))
         for name, pattern in CONTROL.items():
             pattern = pattern.replace("@VERSION@", re.escape(args.version))
+            pattern = pattern.replace("@ARCH@", re.escape(args.deb_arch))
             value = found.pop(name, None)
             if value is None or not re.fullmatch(pattern, value + "\n"
                                                  if name == "Description"
@@ -139,6 +144,17 @@ def elf_interpreter(path):
     return None
 
 
+def elf_faults(path, machine):
+    """Returns what is wrong with the game's ELF header for MACHINE."""
+    with open(path, "rb") as f:
+        head = f.read(20)
+    found, = struct.unpack_from("<H", head, 18)
+    if head[:4] != b"\x7fELF" or found != ELF_MACHINES[machine]:
+        return ["the game is not an ELF program for %s (machine %d)"
+                % (machine, found)]
+    return []
+
+
 def plays(args):
     """Unpacks the package and plays the case with the game from it."""
     stdin_bytes, expected = vasktest.read_case(args.case)
@@ -154,7 +170,7 @@ def plays(args):
         elif args.kind == "tgz":
             with tarfile.open(args.package) as tar:
                 tar.extractall(root)
-            top = "vask-rpg-%s-Linux-x86_64" % args.version
+            top = "vask-rpg-%s-Linux-%s" % (args.version, args.machine)
             game = os.path.join(root, top, "bin", "vask-rpg")
             interpreter = elf_interpreter(game)
             if interpreter:
@@ -173,6 +189,8 @@ def plays(args):
                     body = f.read()
                 if body.count(b"\n") != body.count(b"\r\n"):
                     failures.append(text + " does not end its lines in CR LF")
+        if args.kind != "zip":
+            failures += elf_faults(game, args.machine)
         result = vasktest.run(vasktest.command(game, args.emulator),
                               stdin_bytes, 10 * vasktest.slowdown(args))
         if result is None:
@@ -223,7 +241,13 @@ def main():
     parser.add_argument("--case", required=True)
     parser.add_argument("check", choices=("contents", "plays", "lintian"))
     parser.add_argument("--expected")
-    parser.add_argument("--emulator", default="")
+    parser.add_argument("--machine", default="x86_64",
+                        help="the processor the game is built for")
+    parser.add_argument("--deb-arch", default="amd64",
+                        help="Debian's name for it")
+    parser.add_argument("--emulator", action="append", default=[],
+                        help="program that runs the game (wine, qemu); "
+                        "again for each of its arguments")
     parser.add_argument("--ico")
     args = parser.parse_args()
     try:

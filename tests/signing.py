@@ -1,0 +1,153 @@
+#!/usr/bin/env python3
+"""Signs checksums as the release does, with throwaway keys.
+
+Each key is made here, in a keyring of its own in a temporary folder, never
+in the repository. A key that can sign gives SHA256SUMS.asc, which gpg
+--verify accepts for the sums and refuses for sums altered by one byte, and
+leaves SHA256SUMS as it was. A key that cannot sign (unknown, expired, with
+no secret part) fails the release itself before it builds anything, and the
+release names the key.
+
+    signing.py --cmake CMAKE --source SOURCE_DIR
+"""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import vasktest  # noqa: E402
+
+SUMS = (b"0" * 64 + b"  vask-rpg-1.0.0.html\n" +
+        b"1" * 64 + b"  vask-rpg_1.0.0_arm64.deb\n")
+
+
+def gpg(home, *argv, check=True):
+    """Runs gpg on the keyring HOME; returns the finished run."""
+    result = subprocess.run(["gpg", "--homedir", home, "--batch", "--no-tty"]
+                            + list(argv), stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE)
+    if check and result.returncode != 0:
+        raise RuntimeError("gpg %s failed: %s" % (
+            " ".join(argv), result.stderr.decode(errors="replace")))
+    return result
+
+
+def new_key(home, uid, *extra):
+    """Makes a signing key for UID in HOME; returns its fingerprint."""
+    gpg(home, "--passphrase", "", *extra, "--quick-gen-key", uid, "ed25519",
+        "sign", "1d")
+    listing = gpg(home, "--with-colons", "--list-keys", uid).stdout.decode()
+    return next(line.split(":")[9] for line in listing.splitlines()
+                if line.startswith("fpr:"))
+
+
+def keyring(root, name):
+    """Returns a new, empty keyring folder."""
+    home = os.path.join(root, name)
+    os.mkdir(home, 0o700)
+    return home
+
+
+def sign(args, home, key, sums):
+    """Signs SUMS with KEY as the release does; returns the finished run."""
+    env = dict(os.environ, GNUPGHOME=home, VASK_SIGNING_KEY=key)
+    return subprocess.run(
+        [args.cmake, "-DSUMS=" + sums, "-P",
+         os.path.join(args.source, "cmake", "sign-sums.cmake")],
+        env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+
+
+def release(args, root, home, key):
+    """Starts the release in a copy of the project's cmake folder, with KEY
+    named; returns the finished run and the copy's root."""
+    tree = os.path.join(root, "tree-" + str(len(os.listdir(root))))
+    shutil.copytree(os.path.join(args.source, "cmake"),
+                    os.path.join(tree, "cmake"))
+    env = dict(os.environ, GNUPGHOME=home, VASK_SIGNING_KEY=key)
+    env.pop("SOURCE_DATE_EPOCH", None)
+    result = subprocess.run(
+        [args.cmake, "-P", os.path.join(tree, "cmake", "release.cmake")],
+        cwd=tree, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+        timeout=60)
+    return result, tree
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--cmake", required=True)
+    parser.add_argument("--source", required=True)
+    args = parser.parse_args()
+    if not shutil.which("gpg"):
+        return vasktest.skip("needs gpg (Debian: gnupg)")
+    failures = []
+    # Short names: gpg-agent's socket lives in the keyring's folder.
+    root = tempfile.mkdtemp(prefix="vsk")
+    try:
+        home = keyring(root, "k")
+        good = new_key(home, "Release Test <release@example.org>")
+        expired = new_key(home, "Expired Test <expired@example.org>",
+                          "--faked-system-time", "20200101T000000!")
+        public_only = keyring(root, "p")
+        exported = gpg(home, "--export", good).stdout
+        subprocess.run(["gpg", "--homedir", public_only, "--batch",
+                        "--import"], input=exported, capture_output=True,
+                       check=True)
+
+        sums = os.path.join(root, "SHA256SUMS")
+        with open(sums, "wb") as f:
+            f.write(SUMS)
+        result = sign(args, home, good, sums)
+        if result.returncode != 0:
+            failures.append("signing with a good key failed:\n" +
+                            result.stdout.decode(errors="replace"))
+        else:
+            with open(sums, "rb") as f:
+                if f.read() != SUMS:
+                    failures.append("signing changed SHA256SUMS")
+            with open(sums + ".asc", "rb") as f:
+                if not f.read().startswith(
+                        b"-----BEGIN PGP SIGNATURE-----\n"):
+                    failures.append("SHA256SUMS.asc is not an armoured "
+                                    "signature")
+            if gpg(home, "--verify", sums + ".asc", sums,
+                   check=False).returncode != 0:
+                failures.append("gpg --verify refuses the signature")
+            altered = os.path.join(root, "altered")
+            with open(altered, "wb") as f:
+                f.write(SUMS.replace(b"0" * 64, b"0" * 63 + b"f"))
+            if gpg(home, "--verify", sums + ".asc", altered,
+                   check=False).returncode == 0:
+                failures.append("gpg --verify accepts altered sums")
+
+        # Keys that cannot sign, each named where the release looks.
+        for what, ring, key in [
+                ("an unknown key", home, "nobody@example.org"),
+                ("an expired key", home, expired),
+                ("a key without its secret part", public_only, good)]:
+            result, tree = release(args, root, ring, key)
+            said = result.stdout.decode(errors="replace")
+            made = [name for name in ("dist", "build")
+                    if os.path.exists(os.path.join(tree, name))]
+            if (result.returncode == 0 or key not in said or
+                    "cannot sign" not in said or made):
+                failures.append(
+                    "with %s the release must stop at once, naming %s; it "
+                    "exited with %d%s, saying:\n%s" % (
+                        what, key, result.returncode,
+                        " and made " + ", ".join(made) if made else "",
+                        said))
+    except (RuntimeError, OSError, subprocess.SubprocessError) as error:
+        failures.append(str(error))
+    finally:
+        subprocess.run(["gpgconf", "--homedir", os.path.join(root, "k"),
+                        "--kill", "gpg-agent"], capture_output=True)
+        shutil.rmtree(root, ignore_errors=True)
+    return vasktest.report(failures, "signing the checksums")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
