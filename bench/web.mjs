@@ -21,14 +21,12 @@ import { mkdirSync, readFileSync, readdirSync, statSync, writeFileSync }
 import { dirname, join } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import { parseArgs } from "node:util";
-import { createRequire } from "node:module";
 import { launchBrowser } from "../web/browsers.mjs";
 import { meterStalls, openPage, viewport, waitEnd, waitGame, worstStall }
   from "../web/page-driver.mjs";
 import { PROMPTS, TEXTS } from "../tests/texts.mjs";
 
-const { createWasiHost } = createRequire(import.meta.url)(
-  "../web/wasi-host.js");
+import { createWasiHost } from "../web/host/wasi-host.js";
 
 const root = dirname(dirname(fileURLToPath(import.meta.url)));
 const build = join(root, "build", "bench-web");

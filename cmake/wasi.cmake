@@ -18,7 +18,10 @@ set(CMAKE_SYSROOT "${VASK_WASI_SYSROOT}")
 set(CMAKE_CXX_FLAGS_INIT -fno-exceptions)
 # The page is downloaded whole: the smallest module (-Oz) also starts fastest
 # (bench/web.mjs compares it with -O2).
-set(CMAKE_CXX_FLAGS_MINSIZEREL_INIT "-Oz -DNDEBUG")
+# As a cache entry: CMake appends its own -Os to an _INIT value, and the
+# later flag would win.
+set(CMAKE_CXX_FLAGS_MINSIZEREL "-Oz -DNDEBUG" CACHE STRING
+    "Flags used by the compiler in MinSizeRel builds")
 set(CMAKE_EXE_LINKER_FLAGS_INIT -Wl,--strip-all)
 
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

@@ -14,6 +14,7 @@ set(vask_web_missing "")
 if(NOT VASK_WASI_CXX OR NOT VASK_WASM_OPT OR NOT VASK_NODE
    OR NOT EXISTS "${VASK_WASI_SYSROOT}/lib/wasm32-wasi/libc++.a")
   set(vask_web_missing "clang's wasm32-wasi libraries, binaryen and node")
-elseif(NOT EXISTS "${vask_xterm}/lib/xterm.js")
-  set(vask_web_missing "xterm.js: run `npm ci` first")
+elseif(NOT EXISTS "${vask_xterm}/lib/xterm.js"
+       OR NOT EXISTS "${vask_xterm}/../../esbuild/package.json")
+  set(vask_web_missing "xterm.js and esbuild: run `npm ci` first")
 endif()

@@ -23,16 +23,17 @@ add_custom_command(
 
 file(MAKE_DIRECTORY "${PROJECT_BINARY_DIR}/packages")
 set(web_dir "${PROJECT_SOURCE_DIR}/web")
+# The page's scripts, xterm.js and the style sheets are what esbuild says
+# the bundle was made from (the depfile); the rest is named here.
 add_custom_command(
   OUTPUT "${vask_web_page}"
   COMMAND "${VASK_NODE}" "${web_dir}/build-page.mjs"
-          --wasm "${vask_web_async_wasm}" --xterm "${vask_xterm}"
+          --wasm "${vask_web_async_wasm}"
           --icon "${PROJECT_SOURCE_DIR}/resources/vask-rpg-icon.png"
           --version "${PROJECT_VERSION}" --out "${vask_web_page}"
+          --depfile "${PROJECT_BINARY_DIR}/page.d"
   DEPENDS "${vask_web_async_wasm}" "${web_dir}/build-page.mjs"
-          "${web_dir}/page.html" "${web_dir}/page.css" "${web_dir}/page.js"
-          "${web_dir}/wasi-host.js" "${vask_xterm}/lib/xterm.js"
-          "${vask_xterm}/css/xterm.css"
           "${PROJECT_SOURCE_DIR}/resources/vask-rpg-icon.png"
+  DEPFILE "${PROJECT_BINARY_DIR}/page.d"
   VERBATIM)
 add_custom_target(web-page ALL DEPENDS "${vask_web_page}")

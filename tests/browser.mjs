@@ -154,31 +154,20 @@ async function gameOver(page, failures) {
   if (status !== 0) failures.push("exit status " + status + ", expected 0");
 }
 
-// Keeps what the game writes from now on (its bytes, not the echo, which
-// is text), for outputSince.
+// Keeps what the game writes from now on (its text, not the echo), for
+// outputSince.
 function captureOutput(page) {
   return page.evaluate(() => {
-    const terminal = window.vask.terminal;
     if (!window.vaskOutput) {
-      const write = terminal.write.bind(terminal);
-      terminal.write = (data, callback) => {
-        if (typeof data !== "string") window.vaskOutput.push(data.slice());
-        return write(data, callback);
-      };
+      window.vask.onOutput((text) => window.vaskOutput.push(text));
     }
     window.vaskOutput = [];
   });
 }
 
-// What the game wrote since captureOutput, as text (a byte a character).
+// What the game wrote since captureOutput.
 function outputSince(page) {
-  return page.evaluate(() => {
-    let text = "";
-    for (const part of window.vaskOutput) {
-      text += new TextDecoder("latin1").decode(part);
-    }
-    return text;
-  });
+  return page.evaluate(() => window.vaskOutput.join(""));
 }
 
 // A name of LENGTH printable bytes that change along it, so that a piece
@@ -257,7 +246,7 @@ async function doubleClickWord(page, word) {
     for (let y = b.baseY + t.rows - 1; y >= b.viewportY; y--) {
       const x = b.getLine(y).translateToString(true).lastIndexOf(word);
       if (x >= 0) {
-        const cell = t._core._renderService.dimensions.css.cell;
+        const cell = window.vask.cell();
         const box = document.querySelector(".xterm-screen")
           .getBoundingClientRect();
         return { x: box.left + (x + 1.5) * cell.width,
@@ -868,6 +857,7 @@ const OWN = {
       };
       const seen = {
         background: style(".xterm-viewport").backgroundColor,
+        page: style("body").backgroundColor,
         cursor: style(".xterm-cursor").backgroundColor ?? "none drawn",
         selection: style(".xterm-selection div").backgroundColor ??
           "none drawn",
@@ -887,6 +877,11 @@ const OWN = {
         }
       };
       is("selection", seen.selection);
+      if (!forced && seen.page !== seen.background) {
+        failures.push(what + ": the terminal's background (" +
+                      seen.background + ") is not the page's (" + seen.page +
+                      ")");
+      }
       if (forced) {
         is("cursor", seen.cursor);
         if (seen.ring === "none") failures.push(what + ": no focus ring");
@@ -1106,7 +1101,8 @@ function contrast(a, b) {
 
 // Where the page's parts are, and whether it fits its window: the page
 // scrolls not, the terminal's last column is clear of its scroll bar, the
-// terminal's focus ring (outline and offset, 4 px) is whole, and Play
+// terminal's focus ring (outline and offset, as page.css keeps room for it)
+// is whole, and Play
 // again's (6 px), where it shows, is in view; the hint to scroll back shows
 // once the story has scrolled off.
 async function fits(page, failures, when) {
@@ -1118,7 +1114,7 @@ async function fits(page, failures, when) {
                bottom: r.bottom + grow };
     };
     const viewport = t.element.querySelector(".xterm-viewport");
-    const cell = t._core._renderService.dimensions.css.cell.width;
+    const cell = window.vask.cell().width;
     const again = document.getElementById("again");
     return {
       page: [document.documentElement.scrollWidth,
@@ -1127,7 +1123,9 @@ async function fits(page, failures, when) {
       lastColumn: t.element.querySelector(".xterm-screen")
         .getBoundingClientRect().left + t.cols * cell,
       clear: box(viewport).left + viewport.clientWidth,
-      ring: box(document.getElementById("terminal"), 4),
+      ring: box(document.getElementById("terminal"), parseFloat(
+        getComputedStyle(document.documentElement)
+          .getPropertyValue("--ring-room"))),
       clip: box(document.getElementById("screen")),
       again: again.hidden ? null : box(again, 6),
       scrolled: t.buffer.active.baseY > 0,

@@ -16,12 +16,10 @@
 // host work in proportion to its size, never its square (counted, not
 // timed: bench/web.mjs times it).
 import { readFileSync } from "node:fs";
-import { createRequire } from "node:module";
 import { parseArgs } from "node:util";
 import { caseWithName } from "./texts.mjs";
 
-const { createWasiHost } = createRequire(import.meta.url)(
-  "../web/wasi-host.js");
+import { createWasiHost } from "../web/host/wasi-host.js";
 const { values: args, positionals } = parseArgs({
   options: { wasm: { type: "string" }, case: { type: "string" } },
   allowPositionals: true,

@@ -1,45 +1,82 @@
 #!/usr/bin/env node
-// Makes the one self-contained page: the asyncified module, xterm.js and
-// its CSS, the host and the page's scripts inlined, the icon as favicon,
-// and a Content-Security-Policy that allows these inline parts (by their
-// hashes) and nothing else: no request can leave the page.
-//   build-page.mjs --wasm M --xterm DIR --icon PNG --version V --out PAGE
+// Makes the one self-contained page: the page's modules (web/page/, and the
+// WASI host in web/host/) bundled by esbuild with xterm.js into one script,
+// the game's module gzipped into it as base64, xterm.js's CSS and the
+// page's inlined, the icon as favicon, and a Content-Security-Policy that
+// allows the script (by its hash) and nothing else: no request can leave
+// the page. DEPFILE lists every file the bundle was made from, for the
+// build to remake the page when one changes.
+//   build-page.mjs --wasm M --icon PNG --version V --out PAGE --depfile D
 import { createHash } from "node:crypto";
 import { readFileSync, writeFileSync } from "node:fs";
-import { dirname, join } from "node:path";
+import { createRequire } from "node:module";
+import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { parseArgs } from "node:util";
+import { gzipSync } from "node:zlib";
+import { build } from "esbuild";
 
 const here = dirname(fileURLToPath(import.meta.url));
+const root = resolve(here, "..");
 const { values: args } = parseArgs({
   options: {
     wasm: { type: "string" },
-    xterm: { type: "string" },
     icon: { type: "string" },
     version: { type: "string" },
     out: { type: "string" },
+    depfile: { type: "string" },
   },
 });
 const text = (path) => readFileSync(path, "utf8");
-const base64 = (path) => readFileSync(path).toString("base64");
+const base64 = (bytes) => Buffer.from(bytes).toString("base64");
+const xtermCss = createRequire(import.meta.url)
+  .resolve("@xterm/xterm/css/xterm.css");
 
-const xtermJs = text(join(args.xterm, "lib", "xterm.js"))
-  .replace(/\n\/\/# sourceMappingURL=.*\s*$/, "\n");
-const scripts = [
-  xtermJs,
-  'const GAME_WASM = "' + base64(args.wasm) + '";\n',
-  text(join(here, "wasi-host.js")),
-  text(join(here, "page.js")),
-];
-for (const script of scripts) {
-  if (/<\/script/i.test(script)) {
-    throw new Error("a script holds </script and cannot be inlined");
-  }
+// The game's module, as the one export of a module of its own. gzip at
+// level 9 gives the same bytes for the same input (and zlib, which node
+// brings: BUILDINFO names node).
+const gameModule = {
+  name: "game-module",
+  setup(build) {
+    build.onResolve({ filter: /^game-module$/ }, () => ({
+      path: resolve(args.wasm), namespace: "game-module" }));
+    build.onLoad({ filter: /.*/, namespace: "game-module" }, (where) => ({
+      contents: "export const GAME = " + JSON.stringify(
+        base64(gzipSync(readFileSync(where.path), { level: 9 }))) + ";\n",
+      loader: "js",
+      watchFiles: [where.path],
+    }));
+  },
+};
+
+// esbuild keeps licence comments and drops the others: the page's are in
+// its sources, which the banner names.
+const bundled = await build({
+  absWorkingDir: root,
+  entryPoints: [join(here, "page", "main.js")],
+  bundle: true,
+  format: "iife",
+  target: "es2020",
+  charset: "utf8",
+  legalComments: "inline",
+  // xterm.js comes minified; printed again without the spaces it would
+  // take half as much room. Names are kept, for a stack trace to read.
+  minifyWhitespace: true,
+  banner: { js: "// vask-rpg " + args.version + ": the page's script, " +
+            "bundled from web/page/ and web/host/ with xterm.js." },
+  plugins: [gameModule],
+  metafile: true,
+  write: false,
+  logLevel: "warning",
+});
+const script = bundled.outputFiles[0].text;
+if (/<\/script/i.test(script)) {
+  throw new Error("the script holds </script and cannot be inlined");
 }
-const hashes = scripts.map((script) => "'sha256-" +
-  createHash("sha256").update(script).digest("base64") + "'");
+const hash = "'sha256-" + createHash("sha256").update(script)
+  .digest("base64") + "'";
 const csp = ["default-src 'none'",
-  "script-src " + hashes.join(" ") + " 'wasm-unsafe-eval'",
+  "script-src " + hash + " 'wasm-unsafe-eval'",
   // xterm.js styles its rows inline and adds a style sheet of its own.
   "style-src 'unsafe-inline'",
   "img-src data:",
@@ -49,11 +86,23 @@ const csp = ["default-src 'none'",
 const fill = {
   CSP: csp,
   VERSION: args.version,
-  ICON: base64(args.icon),
-  XTERM_CSS: text(join(args.xterm, "css", "xterm.css")),
+  ICON: base64(readFileSync(args.icon)),
+  XTERM_CSS: text(xtermCss),
   PAGE_CSS: text(join(here, "page.css")),
-  SCRIPTS: scripts.map((s) => "<script>" + s + "</script>").join("\n"),
+  SCRIPT: script,
 };
 const page = text(join(here, "page.html"))
   .replace(/{{(\w+)}}/g, (_, name) => fill[name]);
 writeFileSync(args.out, page);
+
+if (args.depfile) {
+  // Every input of the bundle, and what else the page is made from.
+  const inputs = Object.keys(bundled.metafile.inputs)
+    .filter((input) => !input.startsWith("game-module:"))
+    .map((input) => resolve(root, input));
+  inputs.push(xtermCss, join(here, "page.css"), join(here, "page.html"));
+  const escape = (path) => path.replace(/([ #\\])/g, "\\$1")
+    .replace(/\$/g, "$$$$");
+  writeFileSync(args.depfile, escape(resolve(args.out)) + ": " +
+                inputs.map(escape).join(" \\\n  ") + "\n");
+}

@@ -5,9 +5,8 @@
 // benchmark with --piece=N (N bytes a piece).
 //   run-host.mjs [--piece=N] vask-rpg.async.wasm < input
 import { readFileSync } from "node:fs";
-import { createRequire } from "node:module";
 
-const { createWasiHost } = createRequire(import.meta.url)("./wasi-host.js");
+import { createWasiHost } from "./host/wasi-host.js";
 const host = createWasiHost((bytes) => process.stdout.write(bytes));
 const option = process.argv.find((a) => a.startsWith("--piece="));
 const PIECE = option ? Number(option.slice(8)) : 3;

@@ -1,0 +1,94 @@
+// The WASI imports the game's module uses, and nothing more, over its
+// memory (memory(): the module's, once it runs). read(fd, iovs, count,
+// nread) serves fd_read; write(fd, bytes) takes what the game writes to
+// standard output or error.
+const WASI_ESUCCESS = 0;
+const WASI_EBADF = 8;
+const WASI_ESPIPE = 70;
+const WASI_FILETYPE_UNKNOWN = 0;
+
+// Thrown by proc_exit to stop the module; carries the exit status.
+export class ExitStatus {
+  constructor(code) {
+    this.code = code;
+  }
+}
+
+export function createImports(memory, read, write) {
+  const view = () => new DataView(memory().buffer);
+  const bytes = (pointer, length) =>
+    new Uint8Array(memory().buffer, pointer, length);
+
+  function fdWrite(fd, iovs, count, nwritten) {
+    if (fd !== 1 && fd !== 2) {
+      return WASI_EBADF;
+    }
+    let total = 0;
+    const parts = [];
+    for (let n = 0; n < count; n++) {
+      const base = view().getUint32(iovs + 8 * n, true);
+      const size = view().getUint32(iovs + 8 * n + 4, true);
+      parts.push(bytes(base, size).slice());
+      total += size;
+    }
+    const all = new Uint8Array(total);
+    let at = 0;
+    for (const part of parts) {
+      all.set(part, at);
+      at += part.length;
+    }
+    write(fd, all);
+    view().setUint32(nwritten, total, true);
+    return WASI_ESUCCESS;
+  }
+
+  return {
+    wasi_snapshot_preview1: {
+      environ_get: () => WASI_ESUCCESS,
+      environ_sizes_get(count, size) {
+        view().setUint32(count, 0, true);
+        view().setUint32(size, 0, true);
+        return WASI_ESUCCESS;
+      },
+      fd_close: () => WASI_ESUCCESS,
+      // Not a terminal and not seekable: the C library then buffers as it
+      // does on a pipe, and only the game's flushes write.
+      fd_fdstat_get(fd, stat) {
+        if (fd > 2) {
+          return WASI_EBADF;
+        }
+        bytes(stat, 24).fill(0);
+        view().setUint8(stat, WASI_FILETYPE_UNKNOWN);
+        return WASI_ESUCCESS;
+      },
+      fd_read(fd, iovs, count, nread) {
+        return fd === 0 ? read(iovs, count, nread) : WASI_EBADF;
+      },
+      fd_seek: () => WASI_ESPIPE,
+      fd_write: fdWrite,
+      proc_exit(code) {
+        throw new ExitStatus(code);
+      },
+    },
+  };
+}
+
+// Fails with a clear message when MODULE needs an import IMPORTS lack, or
+// lacks the room for its unwound stack, rather than letting it run into a
+// missing function or write where it should not.
+export function checkModule(module, imports) {
+  const missing = WebAssembly.Module.imports(module)
+    .filter((i) => !(imports[i.module] && i.name in imports[i.module]))
+    .map((i) => i.module + "." + i.name);
+  if (missing.length) {
+    throw new Error("the game needs " + missing.join(", ") +
+                    ", which this host does not provide");
+  }
+  const exported = WebAssembly.Module.exports(module).map((e) => e.name);
+  for (const name of ["vask_async_stack", "vask_async_stack_size"]) {
+    if (!exported.includes(name)) {
+      throw new Error("the game does not export " + name +
+                      ", where this host keeps its stack");
+    }
+  }
+}

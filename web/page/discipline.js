@@ -1,0 +1,94 @@
+// A terminal's line discipline in canonical mode, between what is typed
+// and the game: Enter hands the line on, Backspace and Ctrl-U erase, Ctrl-D
+// hands the line over as it is (on an empty line the input ends), Ctrl-C
+// and Ctrl-\ end the game. LINE is the line being typed (line.js); the
+// game's side: give(text) hands text on, endInput(), kill(echo).
+export const CTRL_C = "\x03";
+export const CTRL_D = "\x04";
+export const CTRL_U = "\x15";
+export const CTRL_BACKSLASH = "\x1c"; // a terminal's quit
+const BACKSPACE = ["\x7f", "\b"];
+const CONTROL = /[\x00-\x1f\x7f]/g;
+
+export function createDiscipline(line, write, game) {
+  // Enter: the line, and its end, go to the game; the cursor to the next
+  // line, as a terminal echoes it.
+  function enter() {
+    line.drawAtEnd();
+    write(line.moveToEnd() + "\r\n");
+    game.give(line.text() + "\n");
+    line.clear();
+  }
+
+  // Ctrl-D: the line typed so far goes to the game as it is; on an empty
+  // line the input ends.
+  function handOver() {
+    line.drawAtEnd();
+    if (line.empty()) {
+      game.endInput();
+      return;
+    }
+    write(line.moveToEnd());
+    game.give(line.text());
+    line.clear();
+  }
+
+  // Takes typed (or pasted) DATA: runs of plain characters at once,
+  // control characters one by one; the terminal is brought up to it once.
+  // A whole line typed into an empty line (most of a long paste) is echoed
+  // and handed on without the field. Returns false once the game is
+  // killed.
+  function take(data) {
+    let plain = ""; // typed since the field was brought up to it
+    let echo = "";
+    let given = "";
+    // The whole lines out, in order, before anything else is done.
+    const flushLines = () => {
+      if (echo) write(echo);
+      game.give(given);
+      echo = given = "";
+    };
+    const insertPlain = () => {
+      flushLines();
+      if (plain) line.insert(plain);
+      plain = "";
+    };
+    for (let at = 0; at < data.length;) {
+      CONTROL.lastIndex = at;
+      const found = CONTROL.exec(data);
+      const end = found ? found.index : data.length;
+      plain += data.slice(at, end);
+      if (!found) {
+        break;
+      }
+      at = end + 1;
+      const ch = found[0];
+      if ((ch === "\r" || ch === "\n") && line.empty()) {
+        echo += line.echoOf(plain) + "\r\n";
+        given += plain + "\n";
+        plain = "";
+        continue;
+      }
+      insertPlain();
+      if (ch === "\r" || ch === "\n") {
+        enter();
+      } else if (BACKSPACE.includes(ch)) {
+        line.backspace();
+      } else if (ch === CTRL_U) {
+        line.erase();
+      } else if (ch === CTRL_D) {
+        handOver();
+      } else if (ch === CTRL_C || ch === CTRL_BACKSLASH) {
+        game.kill(line.echoOf(ch));
+        return false;
+      } else {
+        line.insert(ch);
+      }
+    }
+    insertPlain();
+    line.draw();
+    return true;
+  }
+
+  return { take };
+}

@@ -1,0 +1,159 @@
+// One game after another on the page: the game's module run by the WASI
+// host, its output drawn as text, what is typed taken through the line
+// discipline, and the end, after which Play again (AGAIN) has the focus.
+// PAGE holds the parts it plays on: terminal, field, line, live (the live
+// region), again, hint, and module (a promise of the compiled game).
+import { createWasiHost } from "../host/wasi-host.js";
+import { CTRL_BACKSLASH, CTRL_C, createDiscipline } from "./discipline.js";
+import { createPacing } from "./pacing.js";
+import { visible } from "./visible.js";
+import { showCursor } from "./xterm-insides.js";
+
+// xterm.js parses a write whole: an echo of many lines, and the game's long
+// output, go in pieces of these sizes, between which it hands the page back.
+const ECHO_PIECE = 2048;
+const OUTPUT_PIECE = 32768;
+// Backspace moves back over a row the line wrapped onto.
+const REVERSE_WRAP = "\x1b[?45h";
+const encoder = new TextEncoder();
+
+export function createGames(page) {
+  const { terminal, field, line, live, again, hint } = page;
+  let game = null;
+  // Those told what the game writes, as text (the tests).
+  const listeners = [];
+
+  // Writes ECHO (the page's own drawing, and text made visible) into the
+  // terminal, in pieces.
+  function write(echo) {
+    writeInPieces(echo, ECHO_PIECE);
+    if (game) game.echoed = Math.max(game.echoed, echo.length);
+  }
+
+  function writeInPieces(text, piece) {
+    for (let at = 0; at < text.length; at += piece) {
+      terminal.write(text.slice(at, at + piece));
+    }
+  }
+
+  // Answers those that wait for the game to wait (the tests), once it
+  // waits for input that has not come, or has ended, with all it wrote on
+  // the screen.
+  function settle(run) {
+    if (!run.waiters.length || run.pacing.busy() ||
+        !(run.ended || run.host.waiting())) {
+      return;
+    }
+    const waiters = run.waiters.splice(0);
+    terminal.write("", () => {
+      for (const answer of waiters) {
+        answer(run.ended ? "ended" : "prompt");
+      }
+    });
+  }
+
+  // Ends the game at once, showing ECHO: nothing of it is written after.
+  function kill(run, echo) {
+    run.killed = true;
+    run.pacing.stop();
+    line.drawAtEnd();
+    terminal.write(echo);
+    live.speak(echo);
+    run.host.kill();
+  }
+
+  function finish(run, status) {
+    run.ended = true;
+    run.status = status;
+    settle(run);
+    line.clear();
+    field.readOnly = true;
+    // The game's last words are heard before Play again is.
+    live.flush();
+    again.hidden = false;
+    // The keyboard goes on to what comes next: Enter plays again.
+    again.focus();
+    again.scrollIntoView({ block: "nearest" });
+  }
+
+  function start() {
+    // Output that comes while a line is being typed follows the line, whose
+    // part drawn so far stays where it is, as on a terminal. The game's
+    // output is text: a control character in it (a name written back) is
+    // drawn, never obeyed.
+    const decoder = new TextDecoder();
+    const host = createWasiHost((bytes) => {
+      const text = decoder.decode(bytes, { stream: true });
+      const rest = line.freeze();
+      if (rest) write(rest);
+      writeInPieces(visible(text), OUTPUT_PIECE);
+      live.speak(text);
+      for (const listener of listeners) listener(text);
+    }, { onWait: () => settle(run) });
+    const run = { host, killed: false, ended: false, status: undefined,
+                  waiters: [], echoed: 0 };
+    const discipline = createDiscipline(line, write, {
+      give(text) {
+        if (text) {
+          host.input(encoder.encode(text));
+          live.speak(text);
+        }
+      },
+      endInput: () => host.endInput(),
+      kill: (echo) => kill(run, echo),
+    });
+    run.pacing = createPacing(discipline.take, () => settle(run));
+    game = run;
+    // A full reset (RIS) in the terminal's stream, after anything of the
+    // last game still queued there, not before it; the field takes the
+    // keyboard at once. The cursor is shown once the reset is done.
+    terminal.write("\x1bc" + REVERSE_WRAP, () => showCursor(terminal));
+    // The live region holds this game alone, whatever the last one left.
+    live.clear();
+    hint.hidden = true;
+    line.clear();
+    field.readOnly = false;
+    again.hidden = true;
+    field.focus();
+    page.module.then((module) => host.run(module)).then((status) => {
+      if (game === run) finish(run, status);
+    }, (error) => {
+      if (!page.cannotRun()) console.error(error);
+      if (game === run) finish(run, undefined);
+    });
+  }
+
+  // Typed or pasted DATA, in order; a key's own Ctrl-C or Ctrl-\ at once,
+  // even while a paste is still being taken.
+  function typed(data) {
+    if (!game || game.ended || game.killed) {
+      return;
+    }
+    if (data === CTRL_C || data === CTRL_BACKSLASH) {
+      kill(game, visible(data));
+      return;
+    }
+    game.pacing.push(data);
+  }
+
+  return {
+    start,
+    typed,
+    write,
+    // Tells LISTENER(text) what the game writes from now on.
+    onOutput: (listener) => listeners.push(listener),
+    // Whether the field's own edits are the game's now.
+    playing: () => game && !game.ended && !game.killed && !game.pacing.busy(),
+    // The state of the game, and the most work in one task: characters
+    // taken and echoed, reads served.
+    state: () => ({ ended: game.ended, status: game.status,
+      most: { taken: game.pacing.most(), echoed: game.echoed,
+              reads: game.host.mostReads() } }),
+    // A promise of the moment the game waits for input ("prompt") or has
+    // ended ("ended").
+    waiting: () => new Promise((answer) => {
+      game.waiters.push(answer);
+      settle(game);
+    }),
+  };
+}

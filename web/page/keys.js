@@ -1,0 +1,44 @@
+// What a key pressed in the line's field does, as a terminal's keys do:
+// Enter hands the line on, Ctrl+letters are typed as ^X (Ctrl-C, Ctrl-D,
+// Ctrl-U and Ctrl-\ act on the game), but for those a text field has:
+// select all, cut, copy, paste, undo, redo. Ctrl+C (Cmd+C) and
+// Ctrl+Shift+C copy what is selected on the terminal, Shift+PageUp and
+// Shift+PageDown scroll it. Tab moves the focus on, as everywhere on a
+// page; the field's other keys (arrows, Home, End, Delete) edit the line
+// and put nothing else into it.
+const FIELD_KEYS = "axcvzy";
+
+// The action of the keydown EVENT (its key and modifiers), given whether
+// the field and the terminal have a selection: {type: "type", data},
+// {type: "scroll", pages}, {type: "copy", from: "terminal" or "field"}, or
+// {type: "nothing"} (the key is the page's, but does nothing here); null
+// when the key is left to the field or the browser.
+export function keyAction(event, { fieldSelected, terminalSelected }) {
+  if (event.isComposing || event.keyCode === 229 || event.altKey) {
+    return null;
+  }
+  const key = event.key;
+  const letter = key.length === 1 ? key.toLowerCase() : "";
+  const ctrl = event.ctrlKey && !event.metaKey;
+  if (key === "Enter" && !event.ctrlKey && !event.metaKey) {
+    return { type: "type", data: "\r" };
+  }
+  if (event.shiftKey && (key === "PageUp" || key === "PageDown")) {
+    return { type: "scroll", pages: key === "PageUp" ? -1 : 1 };
+  }
+  if (letter === "c" && (event.ctrlKey || event.metaKey) && terminalSelected) {
+    return { type: "copy", from: "terminal" };
+  }
+  if (letter === "c" && ctrl && event.shiftKey) {
+    // Nothing selected on the terminal: the field's selection, if any.
+    return fieldSelected ? { type: "copy", from: "field" }
+      : { type: "nothing" };
+  }
+  if (ctrl && !event.shiftKey && /^[a-z\\]$/.test(letter) &&
+      (!FIELD_KEYS.includes(letter) || (letter === "c" && !fieldSelected))) {
+    return { type: "type",
+             data: String.fromCharCode(letter.toUpperCase().charCodeAt(0) ^
+                                       64) };
+  }
+  return null;
+}

@@ -1,0 +1,170 @@
+// The page: xterm.js as the terminal, a line discipline like a terminal's in
+// canonical mode between it and the game, and the WASI host that runs the
+// game. The page writes nothing into the terminal but what a terminal would
+// show: the game's output and the echo of what is typed, as text.
+import { Terminal } from "@xterm/xterm";
+import { GAME } from "game-module";
+import { copy } from "./clipboard.js";
+import { followColours } from "./colours.js";
+import { fitTerminal } from "./fit.js";
+import { createGames } from "./game.js";
+import { keyAction } from "./keys.js";
+import { createLine } from "./line.js";
+import { createLiveRegion } from "./live-region.js";
+import { cellWidth, missing } from "./xterm-insides.js";
+
+// The module is stored gzipped, as base64: decoded in a plain loop (many
+// times faster than a callback a byte) and unpacked by the browser.
+function compileGame() {
+  if (typeof WebAssembly !== "object" ||
+      typeof DecompressionStream !== "function") {
+    return Promise.reject(new Error("no WebAssembly"));
+  }
+  const binary = atob(GAME);
+  const packed = new Uint8Array(binary.length);
+  for (let n = 0; n < binary.length; n++) {
+    packed[n] = binary.charCodeAt(n);
+  }
+  const stream = new Blob([packed]).stream()
+    .pipeThrough(new DecompressionStream("gzip"));
+  return new Response(stream).arrayBuffer()
+    .then((wasm) => WebAssembly.compile(wasm));
+}
+
+const gameModule = compileGame();
+// Said on the page, not only in the console, when the game cannot run.
+let cannotRun = false;
+gameModule.catch(() => {
+  cannotRun = true;
+  document.getElementById("cannot").hidden = false;
+});
+
+const again = document.getElementById("again");
+const box = document.getElementById("terminal");
+const field = document.getElementById("line");
+const hint = document.getElementById("hint");
+const terminal = new Terminal({
+  cols: 80,
+  rows: 24,
+  fontSize: 16,
+  convertEol: true,
+  scrollback: 100000,
+  // Its own input is never focused (the line's field is): the cursor is
+  // drawn whole all the same.
+  cursorInactiveStyle: "block",
+});
+terminal.open(box);
+// The terminal takes no input of its own, so nothing it would answer (a
+// focus report, say) can reach the game: the line's field takes it all.
+terminal.options.disableStdin = true;
+terminal.textarea.disabled = true;
+terminal.textarea.setAttribute("aria-hidden", "true");
+followColours(terminal);
+
+const line = createLine(field, (ch) => cellWidth(terminal, ch),
+                        (echo) => games.write(echo),
+                        () => terminal.cols * terminal.rows);
+const games = createGames({
+  terminal, field, line, again, hint,
+  live: createLiveRegion(document.getElementById("log")),
+  module: gameModule,
+  cannotRun: () => cannotRun,
+});
+
+// The field edits itself; the terminal follows each change it reports.
+const follow = () => {
+  if (games.playing()) line.draw();
+};
+field.addEventListener("input", follow);
+// The caret moved (by a key, a click or a tap): some engines say so only on
+// the key's release.
+field.addEventListener("keyup", follow);
+document.addEventListener("selectionchange", () => {
+  if (document.activeElement === field) follow();
+});
+field.addEventListener("beforeinput", (event) => {
+  // Text with line ends (a drop, a keyboard's Enter) is typed as is.
+  const text = event.dataTransfer?.getData("text/plain") ?? event.data;
+  if (event.inputType === "insertLineBreak" ||
+      event.inputType === "insertParagraph") {
+    event.preventDefault();
+    games.typed("\r");
+  } else if (text && /[\r\n]/.test(text)) {
+    event.preventDefault();
+    games.typed(text.replace(/\r?\n/g, "\r"));
+  }
+});
+field.addEventListener("paste", (event) => {
+  event.preventDefault();
+  games.typed(event.clipboardData.getData("text/plain")
+    .replace(/\r?\n/g, "\r"));
+});
+field.addEventListener("keydown", (event) => {
+  const action = keyAction(event, {
+    fieldSelected: field.selectionStart !== field.selectionEnd,
+    terminalSelected: terminal.hasSelection(),
+  });
+  if (!action) return;
+  event.preventDefault();
+  if (action.type === "type") {
+    games.typed(action.data);
+  } else if (action.type === "scroll") {
+    terminal.scrollPages(action.pages);
+  } else if (action.type === "copy" && action.from === "terminal") {
+    copy(terminal.getSelection(), field);
+  } else if (action.type === "copy") {
+    copy(field.value.slice(field.selectionStart, field.selectionEnd), field);
+  }
+});
+
+again.addEventListener("click", games.start);
+// A click or a tap on the terminal gives the field the keyboard (on a
+// phone, its on-screen one); a selection made there stays.
+box.addEventListener("click", () => field.focus({ preventScroll: true }));
+
+const { cell } = fitTerminal(terminal, document.getElementById("screen"),
+                             again.parentElement);
+
+// The field sits at the cursor, where an input method shows what it is
+// composing (once a frame at most, however often the cursor moves).
+let placing = false;
+function place() {
+  if (placing) {
+    return;
+  }
+  placing = true;
+  requestAnimationFrame(() => {
+    placing = false;
+    const { width, height } = cell(terminal.options.fontSize);
+    const buffer = terminal.buffer.active;
+    field.style.left = Math.min(buffer.cursorX, terminal.cols - 1) * width +
+      "px";
+    field.style.top = buffer.cursorY * height + "px";
+    field.style.height = height + "px";
+  });
+}
+terminal.onCursorMove(place);
+terminal.onResize(place);
+
+// Once the story has scrolled off the top, the page says how to scroll back
+// through it.
+terminal.onScroll(() => {
+  hint.hidden = terminal.buffer.active.baseY === 0;
+});
+
+// For the tests: the terminal, the state of the game on it, a promise of
+// the moment it waits for input ("prompt") or has ended, text typed or
+// pasted as a keyboard or the clipboard gives it, what the game writes, the
+// cell's size, and the xterm.js insides the page needs that this xterm.js
+// lacks.
+window.vask = {
+  terminal,
+  input: games.typed,
+  paste: (text) => games.typed(text.replace(/\r?\n/g, "\r")),
+  state: games.state,
+  waiting: games.waiting,
+  onOutput: games.onOutput,
+  cell: () => cell(terminal.options.fontSize),
+  missingInsides: () => missing(terminal),
+};
+games.start();

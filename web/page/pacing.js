@@ -1,0 +1,60 @@
+// Typed or pasted text waits here to be taken by the line discipline, a
+// slice per task, so that the page's timers and its input go on while a
+// long paste is echoed. take(data) answers false to stop (the game was
+// killed); idle() is called once all has been taken.
+import { handBack } from "../host/hand-back.js";
+
+// A paste is taken this many characters per task.
+export const SLICE = 32768;
+
+export function createPacing(take, idle) {
+  let pending = [];
+  let stopped = false;
+  // The most characters taken in one task.
+  let most = 0;
+
+  // Takes the next slice of what waits, and schedules the rest.
+  function next() {
+    if (stopped) {
+      return;
+    }
+    let data = pending[0];
+    if (data.length > SLICE) {
+      // Never split a surrogate pair.
+      const cut = (data.charCodeAt(SLICE - 1) & 0xfc00) === 0xd800 ?
+        SLICE + 1 : SLICE;
+      pending[0] = data.slice(cut);
+      data = data.slice(0, cut);
+    } else {
+      pending.shift();
+    }
+    most = Math.max(most, data.length);
+    if (!take(data)) {
+      stop();
+      return;
+    }
+    if (pending.length) {
+      // The host's way of handing the page back, which a hidden tab does
+      // not slow down as it does a timer.
+      handBack().then(next);
+    } else {
+      idle();
+    }
+  }
+
+  function stop() {
+    stopped = true;
+    pending = [];
+  }
+
+  return {
+    push(data) {
+      if (stopped) return;
+      pending.push(data);
+      if (pending.length === 1) next();
+    },
+    busy: () => pending.length > 0,
+    stop,
+    most: () => most,
+  };
+}
