@@ -60,11 +60,11 @@ function(vask_release_failed what where)
                       "as it was, and this attempt's output is in ${where}")
 endfunction()
 
-# The page's xterm.js, exactly as package-lock.json pins it.
+# The page's xterm.js and esbuild, exactly as package-lock.json pins them.
 execute_process(COMMAND npm ci --no-audit --no-fund WORKING_DIRECTORY "${root}"
                 RESULT_VARIABLE failed)
 if(failed)
-  vask_release_failed("npm ci failed: the web page needs xterm.js from npm"
+  vask_release_failed("npm ci failed: the web page needs xterm.js and esbuild"
                       "npm's messages above")
 endif()
 file(REMOVE_RECURSE "${staging}")
@@ -136,8 +136,13 @@ else()
     string(APPEND commit " with uncommitted changes")
   endif()
 endif()
-file(READ "${root}/node_modules/@xterm/xterm/package.json" xterm_json)
-string(JSON xterm_version GET "${xterm_json}" version)
+# The npm packages that make the page, as installed.
+set(npm_packages "")
+foreach(package IN ITEMS @xterm/xterm esbuild)
+  file(READ "${root}/node_modules/${package}/package.json" package_json)
+  string(JSON package_version GET "${package_json}" version)
+  string(APPEND npm_packages " ${package} ${package_version}\n")
+endforeach()
 # The node that built the page, as that build found it.
 file(STRINGS "${root}/build/package-web/CMakeCache.txt" node
      REGEX "^VASK_NODE:")
@@ -168,7 +173,7 @@ file(WRITE "${staging}/BUILDINFO"
   "Source-Date-Epoch: $ENV{SOURCE_DATE_EPOCH}\n"
   "CMake: ${CMAKE_VERSION}\n"
   "Node: ${node_version}\n"
-  "Npm-Packages:\n @xterm/xterm ${xterm_version}\n"
+  "Npm-Packages:\n${npm_packages}"
   "Debian-Packages:\n${installed}\n")
 set(written SHA256SUMS BUILDINFO)
 if(NOT signing_key STREQUAL "")

@@ -17,7 +17,7 @@ export function createDiscipline(line, write, game) {
     line.drawAtEnd();
     write(line.moveToEnd() + "\r\n");
     game.give(line.text() + "\n");
-    line.clear();
+    line.newline();
   }
 
   // Ctrl-D: the line typed so far goes to the game as it is; on an empty
@@ -44,7 +44,10 @@ export function createDiscipline(line, write, game) {
     let given = "";
     // The whole lines out, in order, before anything else is done.
     const flushLines = () => {
-      if (echo) write(echo);
+      if (echo) {
+        write(echo);
+        line.newline();
+      }
       game.give(given);
       echo = given = "";
     };

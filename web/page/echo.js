@@ -1,14 +1,19 @@
-// The echo of the line being typed, as pure functions of what is shown of
+// The echo of the line being typed, as pure functions of what is drawn of
 // it and the field's state: typing at the end echoes and Backspace erases
 // exactly as a terminal's line discipline does; an edit inside the line
 // rewrites it from there; a selection shows in reverse video. widthOf(ch)
 // is the cells the terminal gives a printable character.
+//
+// Positions are cells from the start of the logical line (the prompt's
+// first cell). The cursor is {pos, pending}: pending when a print ended in
+// a row's last column and the next character wraps. Moving back is done
+// with the cursor keys' sequences, never with Backspace, which would mark
+// a wrapped row as a line of its own.
 import { isControl, visible } from "./visible.js";
 
-// What is drawn of a line not yet typed: its text, the caret, the
-// selection [from, to), and how much of it output has since followed
-// (frozen: drawn where it was, never edited in place).
-export const NOTHING_SHOWN = { text: "", caret: 0, from: 0, to: 0, frozen: 0 };
+// What is drawn of a line not yet typed: its text, the caret and the
+// selection [from, to).
+export const NOTHING_SHOWN = { text: "", caret: 0, from: 0, to: 0 };
 
 // The field's state as the echo needs it: its text, where the caret is, and
 // the selection (none: an empty one at the end).
@@ -16,6 +21,11 @@ export function fieldState(value, start, end, direction) {
   const caret = direction === "backward" ? start : end;
   const [from, to] = start < end ? [start, end] : [value.length, value.length];
   return { text: value, caret, from, to };
+}
+
+// A cursor at POS after printing up to it.
+export function printedTo(pos, cols) {
+  return { pos, pending: pos > 0 && pos % cols === 0 };
 }
 
 export function createEcho(widthOf) {
@@ -49,20 +59,30 @@ export function createEcho(widthOf) {
       visible(text.slice(end));
   }
 
-  // The echo that takes the cursor from the caret to the end of SHOWN, and
-  // what is shown then.
-  function toEnd(shown) {
-    return { echo: visible(shown.text.slice(shown.caret)),
-             shown: { ...shown, caret: shown.text.length } };
+  // The echo that moves CURSOR to POS on a terminal of COLS columns (the
+  // row there exists), and the cursor then.
+  function moveTo(cursor, pos, cols) {
+    if (pos === cursor.pos) {
+      return { echo: "", cursor };
+    }
+    const row = cursor.pending ? cursor.pos / cols - 1
+      : Math.floor(cursor.pos / cols);
+    const to = Math.floor(pos / cols);
+    const echo = (row > to ? "\x1b[" + (row - to) + "A"
+      : to > row ? "\x1b[" + (to - row) + "B" : "") +
+      "\x1b[" + (pos % cols + 1) + "G";
+    return { echo, cursor: { pos, pending: false } };
   }
 
-  // The echo that brings the terminal from SHOWN to the field's STATE, and
-  // what is shown then; none when nothing changed.
-  function update(shown, state) {
+  // The echo that brings the terminal from VIEW ({shown, lead: where the
+  // line's text starts, cursor}) to the field's STATE, on a terminal of
+  // COLS columns, and the view then.
+  function update(view, state, cols) {
+    const { shown, lead, cursor } = view;
     const { text, caret, from, to } = state;
     if (text === shown.text && caret === shown.caret && from === shown.from &&
         to === shown.to) {
-      return { echo: "", shown };
+      return { echo: "", view };
     }
     let same = 0;
     while (same < text.length && text[same] === shown.text[same]) same++;
@@ -70,31 +90,42 @@ export function createEcho(widthOf) {
       : Math.min(from, shown.from));
     // Never between the halves of a surrogate pair.
     if (same > 0 && (text.charCodeAt(same - 1) & 0xfc00) === 0xd800) same--;
-    const next = { text, caret, from, to, frozen: shown.frozen };
-    const back = "\b".repeat(cellsOf(text.slice(caret)));
-    if (same < shown.frozen || caret < shown.frozen) {
-      // Output has come since part of the line was drawn: draw it anew.
-      const fresh = { ...next, frozen: 0 };
-      return { echo: toEnd(shown).echo + paint(fresh, 0) + back,
-               shown: fresh };
-    }
+    const next = { text, caret, from, to };
+    const at = (n) => lead + cellsOf(text.slice(0, n));
+    const end = at(text.length);
     const plain = from === text.length && shown.from === shown.text.length;
     const atEnd = shown.caret === shown.text.length && caret === text.length;
     if (plain && atEnd && same === shown.text.length) {
-      return { echo: visible(text.slice(same)), shown: next };
+      return { echo: visible(text.slice(same)),
+               view: { shown: next, lead, cursor: printedTo(end, cols) } };
     }
     if (plain && atEnd && same === text.length) {
-      return { echo: erasing(shown.text.slice(same)), shown: next };
+      return { echo: erasing(shown.text.slice(same)),
+               view: { shown: next, lead, cursor: { pos: end,
+                                                    pending: false } } };
     }
-    let echo = same < shown.caret
-      ? "\b".repeat(cellsOf(shown.text.slice(same, shown.caret)))
-      : visible(shown.text.slice(shown.caret, same));
+    // From where the two differ on, drawn anew; the cursor back to the caret.
+    let echo;
+    let now;
+    if (same < shown.caret) {
+      ({ echo, cursor: now } = moveTo(cursor, at(same), cols));
+    } else {
+      echo = visible(shown.text.slice(shown.caret, same));
+      now = printedTo(at(same), cols);
+    }
     echo += paint(next, same);
-    if (cellsOf(shown.text.slice(same)) > cellsOf(text.slice(same))) {
+    now = printedTo(end, cols);
+    const before = lead + cellsOf(shown.text);
+    if (before > end) {
       echo += "\x1b[J";
     }
-    return { echo: echo + back, shown: next };
+    if (caret < text.length) {
+      const back = moveTo(now, at(caret), cols);
+      echo += back.echo;
+      now = back.cursor;
+    }
+    return { echo, view: { shown: next, lead, cursor: now } };
   }
 
-  return { cellsOf, erasing, paint, toEnd, update };
+  return { cellsOf, erasing, paint, moveTo, update };
 }

@@ -84,9 +84,10 @@ export function createGames(page) {
     const decoder = new TextDecoder();
     const host = createWasiHost((bytes) => {
       const text = decoder.decode(bytes, { stream: true });
-      const rest = line.freeze();
+      const shown = visible(text);
+      const rest = line.output(shown);
       if (rest) write(rest);
-      writeInPieces(visible(text), OUTPUT_PIECE);
+      writeInPieces(shown, OUTPUT_PIECE);
       live.speak(text);
       for (const listener of listeners) listener(text);
     }, { onWait: () => settle(run) });
@@ -111,7 +112,7 @@ export function createGames(page) {
     // The live region holds this game alone, whatever the last one left.
     live.clear();
     hint.hidden = true;
-    line.clear();
+    line.reset();
     field.readOnly = false;
     again.hidden = true;
     field.focus();

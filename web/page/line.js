@@ -2,33 +2,54 @@
 // is edited as any field is (the caret, a selection, Backspace and Delete
 // at the caret, a word at a time, an input method, a phone's suggestions
 // and dictation) and a screen reader can read it back; the terminal shows
-// it at the prompt, where a terminal echoes it, brought up to the field at
-// each change the field reports. A line longer than the field keeps holds
-// only its tail in the field (head is the part ahead of it). write(echo)
-// draws into the terminal; cells(text) is the cells TEXT takes there.
-import { NOTHING_SHOWN, createEcho, fieldState } from "./echo.js";
+// it after the prompt, where a terminal echoes it, brought up to the field
+// at each change the field reports. A line longer than the field keeps
+// holds only its tail in the field (head is the part ahead of it).
+// TERMINAL gives the line its columns, rows and buffer; write(echo) draws.
+import { NOTHING_SHOWN, createEcho, fieldState, printedTo } from "./echo.js";
 import { visible } from "./visible.js";
 
 // A line longer than this is kept out of the field but for its last part,
 // so that a huge paste costs what it takes (ahead of the field, it is
 // still erased by Backspace and Ctrl-U).
 export const FIELD_MAX = 4096;
+// What is drawn before the field's text on the logical line is kept, to
+// draw the line anew after a resize, up to this many characters.
+const REDRAW_MAX = 65536;
 
 // The length of the UTF-16 character that ends at AT in TEXT.
 function sizeBefore(text, at) {
   return (text.charCodeAt(at - 1) & 0xfc00) === 0xdc00 && at > 1 ? 2 : 1;
 }
 
-export function createLine(field, widthOf, write, screenCells) {
+export function createLine(field, widthOf, write, terminal) {
   const echo = createEcho(widthOf);
   let head = "";
-  let shown = NOTHING_SHOWN;
+  // What is drawn of the field's text, where it starts on the logical line
+  // (in cells) and the cursor; and the text drawn before it on that line
+  // (null: too long to keep, or unknown).
+  let view = { shown: NOTHING_SHOWN, lead: 0, cursor: printedTo(0, 1) };
+  let before = "";
+
+  // The field's text from now on starts at the cursor, after TEXT drawn.
+  function restart(text) {
+    before = before === null || before.length + text.length > REDRAW_MAX
+      ? null : before + text;
+    const cursor = printedTo(view.cursor.pos, terminal.cols);
+    view = { shown: NOTHING_SHOWN, lead: cursor.pos, cursor };
+  }
+
+  // Nothing of the field drawn, the cursor at POS (not after a print).
+  function startAt(pos) {
+    view = { shown: NOTHING_SHOWN, lead: pos, cursor: { pos, pending: false } };
+  }
 
   // Brings the terminal up to the field.
   function draw() {
-    const next = echo.update(shown, fieldState(field.value,
-      field.selectionStart, field.selectionEnd, field.selectionDirection));
-    shown = next.shown;
+    const next = echo.update(view, fieldState(field.value,
+      field.selectionStart, field.selectionEnd, field.selectionDirection),
+    terminal.cols);
+    view = next.view;
     if (next.echo) write(next.echo);
   }
 
@@ -41,16 +62,130 @@ export function createLine(field, widthOf, write, screenCells) {
 
   // The echo that takes the cursor from the caret to the end of the line.
   function moveToEnd() {
-    const next = echo.toEnd(shown);
-    shown = next.shown;
-    return next.echo;
+    const { shown, lead } = view;
+    if (shown.caret === shown.text.length) return "";
+    view = { shown: { ...shown, caret: shown.text.length }, lead,
+             cursor: printedTo(lead + echo.cellsOf(shown.text),
+                               terminal.cols) };
+    return visible(shown.text.slice(shown.caret));
   }
 
-  // Starts a new line: the field empty, nothing of it drawn.
+  // The field starts anew, empty; what was drawn of it stays, as part of
+  // the line before the field's text.
   function clear() {
+    const drawn = visible(view.shown.text);
     field.value = "";
     head = "";
-    shown = NOTHING_SHOWN;
+    restart(drawn);
+  }
+
+  // The echo has ended the line ("\r\n"): the next starts at the left.
+  function newline() {
+    field.value = "";
+    head = "";
+    before = "";
+    startAt(0);
+  }
+
+  // The game wrote TEXT (as drawn: visible): what is drawn of the line so
+  // far stays where it is, the cursor goes to its end, and the output
+  // follows; the field's text is drawn anew after it. Returns the echo to
+  // write before TEXT.
+  function output(text) {
+    const rest = moveToEnd();
+    const drawn = visible(view.shown.text);
+    const newlineAt = text.lastIndexOf("\n");
+    if (newlineAt >= 0) {
+      const after = text.slice(newlineAt + 1);
+      before = "";
+      view.cursor = printedTo(echo.cellsOf(after), terminal.cols);
+      restart(after);
+    } else {
+      view.cursor = printedTo(view.cursor.pos + echo.cellsOf(text),
+                              terminal.cols);
+      restart(drawn + text);
+    }
+    return rest;
+  }
+
+  // After a resize, once the terminal has parsed all it was given: draws
+  // the whole line anew at the new width, the cursor at the caret. The
+  // terminal keeps the line that holds the cursor as it was, cut off or
+  // split at the old width.
+  function redraw() {
+    if (before === null || head) return;
+    const buffer = terminal.buffer.active;
+    const y = buffer.baseY + buffer.cursorY;
+    let rows = 0;
+    while (rows < y && buffer.getLine(y - rows)?.isWrapped) rows++;
+    // A line that began above the screen cannot be reached.
+    if (rows > buffer.cursorY) return;
+    const { shown } = view;
+    const lead = echo.cellsOf(before);
+    let out = (rows > 0 ? "\x1b[" + rows + "A" : "") + "\r\x1b[J" + before +
+      echo.paint(shown, 0);
+    let cursor = printedTo(lead + echo.cellsOf(shown.text), terminal.cols);
+    if (shown.caret < shown.text.length) {
+      const back = echo.moveTo(cursor, lead +
+        echo.cellsOf(shown.text.slice(0, shown.caret)), terminal.cols);
+      out += back.echo;
+      cursor = back.cursor;
+    }
+    view = { shown, lead, cursor };
+    write(out);
+  }
+
+  // Puts TEXT in the field at its caret, in place of any selection; a field
+  // grown too long hands all it holds to the line ahead of it.
+  function insert(text) {
+    field.setRangeText(text, field.selectionStart, field.selectionEnd, "end");
+    if (field.value.length > FIELD_MAX &&
+        field.selectionEnd === field.value.length) {
+      draw();
+      head += field.value;
+      restart(visible(field.value));
+      field.value = "";
+    }
+  }
+
+  // Backspace typed as a character (not at the field, which edits itself).
+  function backspace() {
+    if (field.selectionStart !== field.selectionEnd) {
+      field.setRangeText("", field.selectionStart, field.selectionEnd, "end");
+    } else if (field.selectionStart > 0) {
+      const at = field.selectionStart;
+      field.setRangeText("", at - sizeBefore(field.value, at), at, "end");
+    } else if (head) {
+      draw();
+      const size = sizeBefore(head, head.length);
+      const gone = head.slice(-size);
+      head = head.slice(0, -size);
+      write(echo.erasing(gone));
+      before = null;
+      startAt(view.cursor.pos - echo.cellsOf(gone));
+    }
+  }
+
+  // Ctrl-U: the whole line is erased.
+  function erase() {
+    drawAtEnd();
+    const { shown, lead } = view;
+    let out = moveToEnd() + echo.erasing(shown.text);
+    let pos = lead;
+    if (head.length > terminal.cols * terminal.rows) {
+      // More than the screen holds: the screen's part of it goes.
+      out = "\x1b[H\x1b[J";
+      pos = 0;
+      before = "";
+    } else if (head) {
+      out += "\b".repeat(echo.cellsOf(head)) + "\x1b[J";
+      pos = lead - echo.cellsOf(head);
+      before = null;
+    }
+    write(out);
+    field.value = "";
+    head = "";
+    startAt(pos);
   }
 
   return {
@@ -58,61 +193,22 @@ export function createLine(field, widthOf, write, screenCells) {
     drawAtEnd,
     moveToEnd,
     clear,
+    newline,
+    output,
+    redraw,
+    insert,
+    backspace,
+    erase,
+    // The terminal was reset: nothing is drawn, the cursor at the start.
+    reset() {
+      head = "";
+      before = "";
+      startAt(0);
+    },
     // The whole line typed so far.
     text: () => head + field.value,
     // Whether nothing has been typed on the line.
     empty: () => !head && !field.value,
-    // Output has come: what is drawn of the line so far stays where it is,
-    // and the cursor goes to its end, where the output follows.
-    freeze() {
-      if (!shown.text) return "";
-      const rest = moveToEnd();
-      shown = { ...shown, frozen: shown.text.length };
-      return rest;
-    },
-    // Puts TEXT in the field at its caret, in place of any selection; a
-    // field grown too long hands all it holds to the line ahead of it.
-    insert(text) {
-      field.setRangeText(text, field.selectionStart, field.selectionEnd,
-                         "end");
-      if (field.value.length > FIELD_MAX &&
-          field.selectionEnd === field.value.length) {
-        draw();
-        head += field.value;
-        field.value = "";
-        shown = NOTHING_SHOWN;
-      }
-    },
-    // Backspace typed as a character (not at the field, which edits
-    // itself).
-    backspace() {
-      if (field.selectionStart !== field.selectionEnd) {
-        field.setRangeText("", field.selectionStart, field.selectionEnd,
-                           "end");
-      } else if (field.selectionStart > 0) {
-        const at = field.selectionStart;
-        field.setRangeText("", at - sizeBefore(field.value, at), at, "end");
-      } else if (head) {
-        draw();
-        const size = sizeBefore(head, head.length);
-        write(echo.erasing(head.slice(-size)));
-        head = head.slice(0, -size);
-      }
-    },
-    // Ctrl-U: the whole line is erased.
-    erase() {
-      drawAtEnd();
-      let out = moveToEnd() + echo.erasing(shown.text.slice(shown.frozen));
-      const most = screenCells();
-      if (head.length > most) {
-        // More than the screen holds: the screen's part of it goes.
-        out = "\x1b[H\x1b[J";
-      } else if (head) {
-        out += "\b".repeat(echo.cellsOf(head)) + "\x1b[J";
-      }
-      write(out);
-      clear();
-    },
     // The echo of whole lines typed into an empty line, which skip the
     // field.
     echoOf: visible,

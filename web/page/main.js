@@ -62,8 +62,7 @@ terminal.textarea.setAttribute("aria-hidden", "true");
 followColours(terminal);
 
 const line = createLine(field, (ch) => cellWidth(terminal, ch),
-                        (echo) => games.write(echo),
-                        () => terminal.cols * terminal.rows);
+                        (echo) => games.write(echo), terminal);
 const games = createGames({
   terminal, field, line, again, hint,
   live: createLiveRegion(document.getElementById("log")),
@@ -137,14 +136,21 @@ function place() {
     placing = false;
     const { width, height } = cell(terminal.options.fontSize);
     const buffer = terminal.buffer.active;
-    field.style.left = Math.min(buffer.cursorX, terminal.cols - 1) * width +
-      "px";
+    // Inside the terminal's box, however near its edge the cursor is.
+    const left = Math.min(buffer.cursorX, terminal.cols - 1) * width;
+    field.style.left = Math.max(0, Math.min(left, box.clientWidth -
+                                            field.offsetWidth)) + "px";
     field.style.top = buffer.cursorY * height + "px";
     field.style.height = height + "px";
   });
 }
 terminal.onCursorMove(place);
-terminal.onResize(place);
+// The line being typed is drawn anew at the new width, once the terminal
+// has parsed what it was given before the resize.
+terminal.onResize(() => {
+  place();
+  if (games.playing()) terminal.write("", line.redraw);
+});
 
 // Once the story has scrolled off the top, the page says how to scroll back
 // through it.

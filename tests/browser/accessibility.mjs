@@ -1,0 +1,227 @@
+// The page's own scenarios: the keyboard alone, screen
+// readers, colours and contrast.
+// WHERE says how each is opened and in which engines, where not
+// Chromium alone at its default size.
+import {
+  FIRST_SCREEN,
+  TEXTS,
+  THANKS_SAM,
+  THREE_KICKS,
+  WAIT_MS,
+  axeClean,
+  chord,
+  contrast,
+  fieldValue,
+  findNode,
+  gameOver,
+  heard,
+  play,
+  press,
+  sameScreen,
+  screen,
+  screenAt,
+  viewport,
+  waitGame,
+} from "./harness.mjs";
+
+const ALL = ["chromium", "firefox", "webkit"];
+
+export const SCENARIOS = {
+  async "keyboard-only"(page, failures) {
+    // Tab leaves the terminal mid-fight, echoing nothing; a click brings
+    // the focus back. At the end the focus is on Play again: Enter.
+    await waitGame(page);
+    const before = await screen(page);
+    await page.keyboard.press("Tab");
+    const away = await page.evaluate(() =>
+      document.activeElement.id !== "line");
+    if (!away) failures.push("Tab does not leave the terminal");
+    await page.keyboard.down("Shift");
+    await page.keyboard.press("Tab");
+    await page.keyboard.up("Shift");
+    await page.click("#terminal");
+    sameScreen(await screen(page), before, failures, "the game before Tab");
+    await play(page, [[{ text: "1 1 1" }, { key: "Enter" }],
+                      [{ text: "Sam" }, { key: "Enter" }]], failures);
+    await gameOver(page, failures);
+    const focused = await page.evaluate(() => document.activeElement.id);
+    if (focused !== "again") {
+      failures.push("the focus is on " + JSON.stringify(focused) +
+                    " once the game has ended, not on Play again");
+      return;
+    }
+    await page.keyboard.press("Enter");
+    await waitGame(page);
+    sameScreen(await screen(page), FIRST_SCREEN, failures,
+               "a fresh game after Enter on Play again");
+  },
+  async "screen-reader"(page, failures) {
+    // What the game writes is in the live region, and so in the
+    // accessibility tree; axe-core finds nothing wrong, before and after.
+    await axeClean(page, failures, "at the first prompt");
+    await play(page, [[{ text: "1" }, { key: "Enter" }]], failures);
+    await waitGame(page);
+    const kick = TEXTS.kick.split("\n")[0];
+    // The live region is filled a tenth of a second at a time.
+    await page.waitForFunction((kick) => document.querySelector("[role=log]")
+      .textContent.includes(kick), { timeout: WAIT_MS }, kick).catch(() => {});
+    const log = await page.$eval("[role=log]", (e) => e.textContent);
+    if (!log.includes(kick) || !log.includes("1\n")) {
+      failures.push("the live region lacks the kick or the typed 1: " +
+                    JSON.stringify(log.slice(-300)));
+    }
+    const tree = await page.accessibility.snapshot({ interestingOnly: false });
+    if (!heard(tree, kick)) {
+      failures.push("\"" + kick + "\" is not in the accessibility tree");
+    }
+    // The line being typed can be read back: the labelled field holds it.
+    await play(page, [[{ text: "1 1" }, { key: "Enter" }],
+                      [{ text: "Sam" }]], failures);
+    const field = findNode(await page.accessibility.snapshot(
+      { interestingOnly: false }), (n) => n.role === "textbox");
+    if (field?.name !== "Your answer to the game" || field?.value !== "Sam") {
+      failures.push("typing Sam, the screen reader finds the field " +
+                    JSON.stringify(field && { name: field.name,
+                                              value: field.value }));
+    }
+    await page.keyboard.press("Enter");
+    await gameOver(page, failures);
+    await axeClean(page, failures, "at the end");
+  },
+  async "shift-tab"(page, failures, engine) {
+    // Shift+Tab leaves the terminal for what comes before it (a button put
+    // there) and types nothing, also as WebKitGTK reports it (key
+    // "Unidentified", code "Tab").
+    await waitGame(page);
+    await page.evaluate(() => document.querySelector("main").prepend(
+      Object.assign(document.createElement("button"), { id: "before" })));
+    await page.keyboard.type("1");
+    await chord(page, "Shift", "Tab");
+    const focused = await page.evaluate(() => document.activeElement.id);
+    if (focused !== "before") {
+      failures.push("Shift+Tab took the focus to " + JSON.stringify(focused) +
+                    ", not to the button before the terminal");
+    }
+    await page.click("#terminal");
+    if (engine === "chromium") {
+      // As WebKitGTK reports it (its own focus move cannot be made so).
+      const cdp = await page.createCDPSession();
+      const tab = { key: "Unidentified", code: "Tab",
+                    windowsVirtualKeyCode: 9, nativeVirtualKeyCode: 9,
+                    modifiers: 8 };
+      await cdp.send("Input.dispatchKeyEvent", { type: "rawKeyDown", ...tab });
+      await cdp.send("Input.dispatchKeyEvent", { type: "keyUp", ...tab });
+      await page.click("#terminal");
+    }
+    const typed = await fieldValue(page);
+    if (typed !== "1") {
+      failures.push("after Shift+Tab the line is " + JSON.stringify(typed));
+    }
+    await page.keyboard.press("Enter");
+    await play(page, [[{ text: "1 1" }, { key: "Enter" }],
+                      [{ text: "Sam" }, { key: "Enter" }]], failures);
+    await gameOver(page, failures);
+    sameScreen(await screen(page),
+               await screenAt(page, THREE_KICKS, ["1", "1 1", null, "Sam"]), failures,
+               "the game with Shift+Tab in its first line");
+  },
+  async colours(page, failures) {
+    // A selection stands out at 3:1 or more; in forced colours (Windows'
+    // high contrast, emulated) so do the cursor where typing goes, a
+    // selection and the focus, in the system's colours.
+    const look = () => page.evaluate(async () => {
+      const t = window.vask.terminal;
+      t.selectAll();
+      // Drawn in the next frame.
+      await new Promise((resolve) => requestAnimationFrame(() =>
+        requestAnimationFrame(resolve)));
+      const style = (selector) => {
+        const found = document.querySelector(selector);
+        return found ? getComputedStyle(found) : {};
+      };
+      const seen = {
+        background: style(".xterm-viewport").backgroundColor,
+        page: style("body").backgroundColor,
+        cursor: style(".xterm-cursor").backgroundColor ?? "none drawn",
+        selection: style(".xterm-selection div").backgroundColor ??
+          "none drawn",
+        ring: style("#terminal").outlineStyle,
+        ringColour: style("#terminal").outlineColor,
+      };
+      t.clearSelection();
+      return seen;
+    });
+    const holds = (seen, what, forced) => {
+      const is = (name, colour) => {
+        const ratio = /^rgb/.test(colour) ? contrast(colour, seen.background)
+          : 0;
+        if (!(ratio >= 3)) {
+          failures.push(what + ": the " + name + " (" + colour + ") is " +
+                        ratio.toFixed(2) + ":1 against " + seen.background);
+        }
+      };
+      is("selection", seen.selection);
+      if (!forced && seen.page !== seen.background) {
+        failures.push(what + ": the terminal's background (" +
+                      seen.background + ") is not the page's (" + seen.page +
+                      ")");
+      }
+      if (forced) {
+        is("cursor", seen.cursor);
+        if (seen.ring === "none") failures.push(what + ": no focus ring");
+        else is("focus ring", seen.ringColour);
+      }
+    };
+    await waitGame(page);
+    await page.click("#terminal");
+    holds(await look(), "the page's colours", false);
+    const cdp = await page.createCDPSession();
+    await cdp.send("Emulation.setEmulatedMedia", {
+      features: [{ name: "forced-colors", value: "active" }] });
+    await page.waitForFunction(() =>
+      matchMedia("(forced-colors: active)").matches);
+    await page.evaluate(() => new Promise(requestAnimationFrame));
+    holds(await look(), "forced colours", true);
+    await page.evaluate(() => document.activeElement.blur());
+    const away = await look();
+    if (away.ring !== "none") {
+      failures.push("forced colours: the terminal's focus ring shows " +
+                    "without the focus");
+    }
+  },
+  async "last-words"(page, failures) {
+    // Play again takes the focus once the live region has the farewell;
+    // Enter on it at once gives a game whose live region holds that game
+    // alone.
+    await page.evaluate(() => {
+      document.getElementById("again").addEventListener("focus", () => {
+        window.vaskHeard = document.querySelector("[role=log]").textContent;
+      });
+    });
+    await play(page, [[{ text: "2" }, { key: "Enter" }],
+                      [{ text: "Sam" }, { key: "Enter" }]], failures);
+    await gameOver(page, failures);
+    await page.keyboard.press("Enter");
+    const heardFirst = await page.evaluate(() => window.vaskHeard);
+    if (!heardFirst?.includes(THANKS_SAM)) {
+      failures.push("Play again had the focus before the live region " +
+                    "said " + JSON.stringify(THANKS_SAM) + ": it held ..." +
+                    JSON.stringify((heardFirst ?? "").slice(-60)));
+    }
+    await waitGame(page);
+    await page.waitForFunction(() =>
+      document.querySelector("[role=log]").childElementCount > 0,
+    { timeout: WAIT_MS }).catch(() => {});
+    const first = await page.evaluate(() =>
+      document.querySelector("[role=log]").firstElementChild?.textContent);
+    if (!first?.startsWith(TEXTS.intro.split("\n")[0])) {
+      failures.push("the new game's live region starts with " +
+                    JSON.stringify((first ?? "").slice(0, 80)));
+    }
+  },
+};
+
+export const WHERE = {
+  "screen-reader": { axe: true },
+  "shift-tab": { engines: ALL },
+};

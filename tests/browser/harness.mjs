@@ -1,0 +1,437 @@
+// What the page's own scenarios share: pressing keys, playing turns,
+// reading the screen and the game's output, comparing screens, and the
+// checks several scenarios make (work bounded, fit, contrast, axe).
+import { readFileSync } from "node:fs";
+import { createRequire } from "node:module";
+import { join } from "node:path";
+import { fileURLToPath } from "node:url";
+import { WAIT_MS, gameState, screen, viewport, waitEnd, waitGame }
+  from "../../web/page-driver.mjs";
+import { FIRST_SCREEN, PROMPTS, TEXTS, caseWithName, screenOf }
+  from "../texts.mjs";
+
+export { FIRST_SCREEN, PROMPTS, TEXTS, WAIT_MS, gameState, screen, viewport,
+         waitEnd, waitGame };
+
+export const GOOD = TEXTS.good.split("\n")[0].trimEnd();
+export const THANKS_SAM = TEXTS.thanks + "Sam";
+export const CASES = fileURLToPath(new URL("../cases/", import.meta.url));
+
+// Presses KEYS; their text typed as key presses, or INSERTED without key
+// events, as on-screen keyboards and input methods send it.
+export async function press(page, keys, inserted = false) {
+  for (const key of keys) {
+    if (key.text && inserted) {
+      for (const ch of key.text) await page.keyboard.sendCharacter(ch);
+    } else if (key.text) {
+      await page.keyboard.type(key.text);
+    } else if (key.key) {
+      await page.keyboard.press(key.key);
+    } else {
+      await page.keyboard.down("Control");
+      await page.keyboard.press(key.ctrl);
+      await page.keyboard.up("Control");
+    }
+  }
+}
+
+// Presses Ctrl+KEY at the fight's prompt: the game must end at once with
+// ECHO after the prompt. Returns the screen, or null when it did not end.
+export async function quitAtPrompt(page, key, echo, failures) {
+  await waitGame(page);
+  await press(page, [{ ctrl: key }]);
+  if (!(await waitEnd(page))) {
+    failures.push(echo + " did not end the game");
+    return null;
+  }
+  const lines = await screen(page);
+  if (!lines[lines.length - 1].endsWith(PROMPTS[0] + echo)) {
+    failures.push("the screen does not end in " + echo + ":\n" +
+                  lines.join("\n"));
+  }
+  return lines;
+}
+
+export async function play(page, steps, failures) {
+  for (const [n, keys] of steps.entries()) {
+    const state = await waitGame(page);
+    if (state !== "prompt") {
+      failures.push("step " + (n + 1) + ": " + (state === "ended"
+        ? "the game has ended" : "no prompt waiting after " + WAIT_MS +
+        " ms") + "; the screen:\n" + (await screen(page)).join("\n"));
+      return false;
+    }
+    await press(page, keys);
+  }
+  return true;
+}
+
+// A unified diff of two lists of lines, with CONTEXT lines around each
+// change ("|" marks where each line ends).
+export function diffLines(expected, actual, context = 2) {
+  // The longest common subsequence, by lengths from the end.
+  const n = expected.length;
+  const m = actual.length;
+  const common = Array.from({ length: n + 1 }, () => new Array(m + 1).fill(0));
+  for (let i = n - 1; i >= 0; i--) {
+    for (let j = m - 1; j >= 0; j--) {
+      common[i][j] = expected[i] === actual[j] ? common[i + 1][j + 1] + 1
+        : Math.max(common[i + 1][j], common[i][j + 1]);
+    }
+  }
+  const lines = [];
+  for (let i = 0, j = 0; i < n || j < m;) {
+    if (i < n && j < m && expected[i] === actual[j]) {
+      lines.push([" ", expected[i++]]);
+      j++;
+    } else if (i < n && (j === m || common[i + 1][j] >= common[i][j + 1])) {
+      lines.push(["-", expected[i++]]);
+    } else {
+      lines.push(["+", actual[j++]]);
+    }
+  }
+  const near = lines.map((_, at) => lines.slice(Math.max(0, at - context),
+    at + context + 1).some(([mark]) => mark !== " "));
+  const out = ["--- expected", "+++ actual"];
+  lines.forEach(([mark, line], at) => {
+    if (near[at]) out.push(mark + line + "|");
+    else if (near[at - 1]) out.push("...");
+  });
+  return out.join("\n");
+}
+
+// Holds a screen to the one the scenario expects; a diff if it differs.
+export function sameScreen(actual, expected, failures, what) {
+  if (JSON.stringify(actual) !== JSON.stringify(expected)) {
+    failures.push("the screen is not " + what + "'s:\n" +
+                  diffLines(expected, actual));
+  }
+}
+
+export async function gameOver(page, failures) {
+  if (!(await waitEnd(page))) {
+    failures.push("the game did not end; the screen:\n" +
+                  (await screen(page)).join("\n"));
+    return;
+  }
+  const { status } = await gameState(page);
+  if (status !== 0) failures.push("exit status " + status + ", expected 0");
+}
+
+// Keeps what the game writes from now on (its text, not the echo), for
+// outputSince.
+export function captureOutput(page) {
+  return page.evaluate(() => {
+    if (!window.vaskOutput) {
+      window.vask.onOutput((text) => window.vaskOutput.push(text));
+    }
+    window.vaskOutput = [];
+  });
+}
+
+// What the game wrote since captureOutput.
+export function outputSince(page) {
+  return page.evaluate(() => window.vaskOutput.join(""));
+}
+
+// A name of LENGTH printable bytes that change along it, so that a piece
+// written over it or lost shows.
+export function longName(length) {
+  let name = "";
+  for (let n = 0; name.length < length; n++) name += n + "/";
+  return name.slice(0, length);
+}
+
+// Gives NAME at the name prompt, typed or pasted (WAY), in PARTS each but
+// the last handed to the game by Ctrl-D, then ends it with END ("enter", or
+// "ctrl-d" twice); the game must end and write back, after its first prompt,
+// what the terminal's transcript (shot-at-first-prompt) shows with this
+// name.
+export async function nameBack(page, name, way, failures, parts = 1, end = "enter") {
+  const shot = caseWithName(join(CASES, "shot-at-first-prompt"));
+  const input = shot.input("");
+  const expected = shot.output(name);
+  await captureOutput(page);
+  await press(page, [{ text: input.slice(0, input.indexOf("\n")) },
+                     { key: "Enter" }]);
+  await waitGame(page);
+  await page.evaluate((text) => { window.vaskName = text; }, name);
+  const give = (text) => page.evaluate((text) => {
+    window.vask.input(text);
+  }, text);
+  // Until the game has read what Ctrl-D handed it and waits again.
+  const taken = () => waitGame(page, 120000);
+  const size = Math.ceil(name.length / parts);
+  for (let at = 0; at < name.length; at += size) {
+    await page.evaluate((from, to, way) => {
+      const text = window.vaskName.slice(from, to);
+      if (way === "typed") window.vask.input(text);
+      else window.vask.paste(text);
+    }, at, at + size, way);
+    if (at + size < name.length) {
+      await give("\x04");
+      await taken();
+    }
+  }
+  if (end === "enter") {
+    await give("\r");
+  } else {
+    await give("\x04");
+    await taken();
+    await give("\x04");
+  }
+  if (!(await waitEnd(page, 120000))) {
+    failures.push("a name of " + name.length + " bytes, " + way +
+                  ": the game did not end");
+    return;
+  }
+  const got = await outputSince(page);
+  // What the game wrote once the first prompt was answered.
+  const after = expected.slice(expected.indexOf(PROMPTS[0]) +
+                               PROMPTS[0].length);
+  if (got !== after) {
+    let at = 0;
+    while (at < got.length && got[at] === after[at]) at++;
+    failures.push("a name of " + name.length + " bytes, " + way +
+                  ": what the game wrote after the first prompt (" +
+                  got.length + " bytes, expected " + after.length +
+                  ") differs from byte " + at + ": " +
+                  JSON.stringify(got.slice(at, at + 40)) + ", expected " +
+                  JSON.stringify(after.slice(at, at + 40)));
+  }
+}
+
+// Double-clicks the word WORD on the last row that shows it; returns
+// whether one did.
+export async function doubleClickWord(page, word) {
+  const at = await page.evaluate((word) => {
+    const t = window.vask.terminal;
+    const b = t.buffer.active;
+    for (let y = b.baseY + t.rows - 1; y >= b.viewportY; y--) {
+      const x = b.getLine(y).translateToString(true).lastIndexOf(word);
+      if (x >= 0) {
+        const cell = window.vask.cell();
+        const box = document.querySelector(".xterm-screen")
+          .getBoundingClientRect();
+        return { x: box.left + (x + 1.5) * cell.width,
+                 y: box.top + (y - b.viewportY + 0.5) * cell.height };
+      }
+    }
+    return null;
+  }, word);
+  if (at) await page.mouse.click(at.x, at.y, { clickCount: 2 });
+  return at !== null;
+}
+
+// Runs axe-core on the page; puts each rule it finds broken in FAILURES.
+export async function axeClean(page, failures, when) {
+  const axe = readFileSync(createRequire(import.meta.url)
+    .resolve("axe-core/axe.min.js"), "utf8");
+  await page.evaluate(axe);
+  const violations = await page.evaluate(async () =>
+    (await window.axe.run()).violations.map((v) => v.id + ": " + v.help +
+      " (" + v.nodes.map((n) => n.target.join(" ")).join(", ") + ")"));
+  for (const v of violations) failures.push("axe, " + when + ": " + v);
+}
+
+// Holds the most work the page did in one task (MOST, from its state) to a
+// bound that no paste or erase of any size may pass: the page is handed
+// back between pieces of that size. How long each piece takes is the
+// benchmark's to say.
+export const MOST_IN_A_TASK = { taken: 65536, echoed: 131072, reads: 1000 };
+export function workBounded(most, failures, what) {
+  for (const [work, bound] of Object.entries(MOST_IN_A_TASK)) {
+    if (!(most[work] <= bound)) {
+      failures.push(what + ": " + most[work] + " " + work + " in one task, " +
+                    "more than " + bound);
+    }
+  }
+}
+
+// Finds the first node of the accessibility tree under NODE that IS.
+export function findNode(node, is) {
+  if (!node) return null;
+  if (is(node)) return node;
+  for (const child of node.children ?? []) {
+    const found = findNode(child, is);
+    if (found) return found;
+  }
+  return null;
+}
+
+// Tells whether a node of the accessibility tree under NODE has a name
+// that holds TEXT.
+export const heard = (node, text) =>
+  !!findNode(node, (n) => (n.name ?? "").includes(text));
+
+export const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+export const THREE_KICKS = join(CASES, "three-kicks");
+export const SHOT = join(CASES, "shot-at-first-prompt");
+
+// Types TEXT as an Android soft keyboard does: a keydown of keyCode 229
+// that names no key, then the text inserted AFTER ms later, in a task of
+// its own; Enter is a key of its own.
+export async function softType(page, text, after) {
+  const cdp = await page.createCDPSession();
+  const key = { key: "Unidentified", windowsVirtualKeyCode: 229,
+                nativeVirtualKeyCode: 229 };
+  for (const ch of text) {
+    await cdp.send("Input.dispatchKeyEvent", { type: "rawKeyDown", ...key });
+    if (after) await pause(after);
+    await cdp.send("Input.insertText", { text: ch });
+    await cdp.send("Input.dispatchKeyEvent", { type: "keyUp", ...key });
+  }
+}
+
+// Composes WORD a letter at a time, as an input method or a phone's
+// keyboard does, and commits it.
+export async function compose(page, word) {
+  const cdp = await page.createCDPSession();
+  for (let n = 1; n <= word.length; n++) {
+    await cdp.send("Input.imeSetComposition", { text: word.slice(0, n),
+      selectionStart: n, selectionEnd: n });
+  }
+  await cdp.send("Input.insertText", { text: word });
+}
+
+// Inserts TEXT into the focused element as an on-screen keyboard does,
+// without key events: CDP in Chromium, execCommand elsewhere.
+export async function insertText(page, engine, text) {
+  if (engine === "chromium") {
+    const cdp = await page.createCDPSession();
+    await cdp.send("Input.insertText", { text });
+  } else {
+    await page.evaluate((t) => document.execCommand("insertText", false, t),
+                        text);
+  }
+}
+
+// Presses NAME with the key MODIFIER held down.
+export async function chord(page, modifier, name) {
+  await page.keyboard.down(modifier);
+  await page.keyboard.press(name);
+  await page.keyboard.up(modifier);
+}
+
+// The screen of a transcript case (see screenOf) at the page's columns.
+export const screenAt = async (page, path, answers) => screenOf(path, answers,
+  await page.evaluate(() => window.vask.terminal.cols));
+
+// The line typed so far, as a screen reader reads it: the value of the
+// field labelled for answers (null where there is none).
+export const fieldValue = (page) => page.evaluate(() => document.querySelector(
+  "[aria-label='Your answer to the game']")?.value ?? null);
+
+// The contrast of two CSS colours (rgb(...)), by WCAG's formula.
+export function contrast(a, b) {
+  const luminance = (colour) => {
+    const [r, g, b] = colour.match(/[\d.]+/g).slice(0, 3).map((c) => {
+      const v = Number(c) / 255;
+      return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
+  const [dark, light] = [luminance(a), luminance(b)].sort((x, y) => x - y);
+  return (light + 0.05) / (dark + 0.05);
+}
+
+// Where the page's parts are, and whether it fits its window: the page
+// scrolls not, the terminal's last column is clear of its scroll bar, the
+// terminal's focus ring (outline and offset, as page.css keeps room for it)
+// is whole, and Play
+// again's (6 px), where it shows, is in view; the hint to scroll back shows
+// once the story has scrolled off.
+export async function fits(page, failures, when) {
+  const seen = await page.evaluate(() => {
+    const t = window.vask.terminal;
+    const box = (e, grow = 0) => {
+      const r = e.getBoundingClientRect();
+      return { left: r.left - grow, top: r.top - grow, right: r.right + grow,
+               bottom: r.bottom + grow };
+    };
+    const viewport = t.element.querySelector(".xterm-viewport");
+    const cell = window.vask.cell().width;
+    const again = document.getElementById("again");
+    return {
+      page: [document.documentElement.scrollWidth,
+             document.documentElement.scrollHeight],
+      window: [window.innerWidth, window.innerHeight],
+      lastColumn: t.element.querySelector(".xterm-screen")
+        .getBoundingClientRect().left + t.cols * cell,
+      clear: box(viewport).left + viewport.clientWidth,
+      ring: box(document.getElementById("terminal"), parseFloat(
+        getComputedStyle(document.documentElement)
+          .getPropertyValue("--ring-room"))),
+      clip: box(document.getElementById("screen")),
+      again: again.hidden ? null : box(again, 6),
+      scrolled: t.buffer.active.baseY > 0,
+      hint: !!document.getElementById("hint")?.checkVisibility(),
+    };
+  });
+  const [width, height] = seen.window;
+  const inside = (b, c) => b.left >= c.left - 0.5 && b.top >= c.top - 0.5 &&
+    b.right <= c.right + 0.5 && b.bottom <= c.bottom + 0.5;
+  const view = { left: 0, top: 0, right: width, bottom: height };
+  const wrong = [];
+  if (seen.page[0] > width || seen.page[1] > height) {
+    wrong.push("the page is " + seen.page.join("x") + " in a window of " +
+               width + "x" + height);
+  }
+  if (seen.lastColumn > seen.clear + 0.5) {
+    wrong.push("the last column ends at " + seen.lastColumn.toFixed(1) +
+               " px, under the scroll bar from " + seen.clear.toFixed(1));
+  }
+  if (!inside(seen.ring, seen.clip) || !inside(seen.ring, view)) {
+    wrong.push("the terminal's focus ring " + JSON.stringify(seen.ring) +
+               " is cut (the screen " + JSON.stringify(seen.clip) + ")");
+  }
+  if (seen.again && !inside(seen.again, view)) {
+    wrong.push("Play again with its ring " + JSON.stringify(seen.again) +
+               " is not wholly in view");
+  }
+  if (seen.scrolled !== seen.hint) {
+    wrong.push("the story has " + (seen.scrolled ? "" : "not ") +
+               "scrolled off, but the hint to scroll back " +
+               (seen.hint ? "shows" : "does not show"));
+  }
+  for (const w of wrong) failures.push(when + ": " + w);
+}
+
+// Until the terminal has parsed all it was given, and all the page wrote
+// in answer (a line drawn anew after a resize).
+export function settled(page) {
+  return page.evaluate(() => new Promise((resolve) => {
+    const t = window.vask.terminal;
+    t.write("", () => t.write("", resolve));
+  }));
+}
+
+// Waits (at most WAIT_MS) until fn(arg), run in the page, is true.
+export async function until(page, fn, arg) {
+  for (const started = Date.now(); Date.now() - started < WAIT_MS;) {
+    if (await page.evaluate(fn, arg)) return true;
+    await pause(20);
+  }
+  return false;
+}
+
+// The last logical line of the terminal (rows joined where they wrapped),
+// and where its cursor is in it, in cells; with the field's text and caret.
+export function lastLine(page) {
+  return page.evaluate(() => {
+    const t = window.vask.terminal;
+    const b = t.buffer.active;
+    const y = b.baseY + b.cursorY;
+    let start = y;
+    while (start > 0 && b.getLine(start).isWrapped) start--;
+    let text = "";
+    for (let row = start; row < b.length; row++) {
+      const line = b.getLine(row);
+      if (row > start && !line.isWrapped) break;
+      text += line.translateToString(true);
+    }
+    const field = document.getElementById("line");
+    return { text: text.trimEnd(), cursor: (y - start) * t.cols + b.cursorX,
+             cols: t.cols, field: field.value, caret: field.selectionStart };
+  });
+}

@@ -1,0 +1,201 @@
+// The page's own scenarios: typing as keyboards, input
+// methods and phones type, and editing the line.
+// WHERE says how each is opened and in which engines, where not
+// Chromium alone at its default size.
+import {
+  FIRST_SCREEN,
+  GOOD,
+  PROMPTS,
+  SHOT,
+  TEXTS,
+  THANKS_SAM,
+  THREE_KICKS,
+  chord,
+  compose,
+  fieldValue,
+  gameOver,
+  insertText,
+  lastLine,
+  play,
+  press,
+  sameScreen,
+  screen,
+  settled,
+  screenAt,
+  softType,
+  waitGame,
+} from "./harness.mjs";
+
+const ALL = ["chromium", "firefox", "webkit"];
+
+// Names a player could type or paste, each with what the terminal must show
+// of it: its control characters visible (^X, ^[ for ESC, M-^X for C1),
+// none of them obeyed.
+const HOSTILE_NAMES = [
+  ["A\x1b[2147483647b", "A^[[2147483647b"],
+  ["\x1bc", "^[c"],
+  ["\x1b[?1049h", "^[[?1049h"],
+  ["\x1b[?1000h\x1b[?2004h\x1b[4h\x1b[?25l",
+   "^[[?1000h^[[?2004h^[[4h^[[?25l"],
+  ["\x1b]2;owned\x07", "^[]2;owned^G"],
+  ["\x1b]8;;https://example.org/\x07click\x1b]8;;\x07",
+   "^[]8;;https://example.org/^Gclick^[]8;;^G"],
+  ["\x1b[5A\x1b[2K\x1b[1;1H\x1b[J", "^[[5A^[[2K^[[1;1H^[[J"],
+  ["\x9b?1049h\x9d2;x\x9c", "M-^[?1049hM-^]2;xM-^\\"],
+  ["\x01\x07X\x1f", "^A^GX^_"],
+];
+
+export const SCENARIOS = {
+  async "text-not-commands"(page, failures) {
+    // C1 controls typed in the fight show as such and act on nothing; then
+    // each name above, written back by the game, is shown as text, in a
+    // game of its own: no mode, title, other screen or rewritten story.
+    const look = () => page.evaluate(() => ({
+      modes: JSON.stringify(window.vask.terminal.modes),
+      buffer: window.vask.terminal.buffer.active.type,
+      title: document.title,
+    }));
+    const first = await look();
+    await waitGame(page);
+    await page.evaluate(() => window.vask.input("\x9b?1049h\x9d2;x\x9c"));
+    await settled(page);
+    const typed = (await lastLine(page)).text;
+    if (!typed.endsWith(PROMPTS[0].trimEnd() + " M-^[?1049hM-^]2;xM-^\\")) {
+      failures.push("C1 controls typed show as " + JSON.stringify(typed));
+    }
+    await page.evaluate(() => window.vask.input("\x15"));
+    for (const [name, shown] of HOSTILE_NAMES) {
+      await play(page, [[{ text: "2" }, { key: "Enter" }]], failures);
+      await waitGame(page);
+      await page.evaluate((n) => window.vask.paste(n + "\n"), name);
+      await gameOver(page, failures);
+      const lines = await screen(page);
+      const what = "the name " + JSON.stringify(name);
+      if (lines[lines.length - 1] !== TEXTS.thanks + shown) {
+        failures.push(what + " ends the story with " +
+                      JSON.stringify(lines[lines.length - 1]));
+      }
+      if (lines[0] !== FIRST_SCREEN[0]) {
+        failures.push(what + " rewrote the story: " +
+                      JSON.stringify(lines.slice(0, 3)));
+      }
+      const now = await look();
+      if (JSON.stringify(now) !== JSON.stringify(first)) {
+        failures.push(what + " changed the terminal: " + JSON.stringify(now) +
+                      ", was " + JSON.stringify(first));
+      }
+      await page.click("#again");
+    }
+  },
+  async "typed-ahead"(page, failures) {
+    // All typed at once, as the page opens: each line waits for its read.
+    await page.evaluate(() => window.vask.input("1\r1\r1\rSam\r"));
+    await gameOver(page, failures);
+    const lines = await screen(page);
+    if (!lines.includes(GOOD) ||
+        !lines[lines.length - 1].endsWith(THANKS_SAM)) {
+      failures.push("the typed-ahead game is not three kicks and Sam:\n" +
+                    lines.join("\n"));
+    }
+  },
+  async "soft-keyboard"(page, failures) {
+    // Each character as a keyCode-229 keydown, its text inserted 0, 10 and
+    // 40 ms later; the name composed as a word: each reaches the game once.
+    for (const [n, after] of [0, 10, 40, "dictated"].entries()) {
+      if (n > 0) await page.click("#again");
+      await waitGame(page);
+      if (after === "dictated") {
+        // Dictation puts in a phrase at once.
+        await insertText(page, "chromium", "1 1 1");
+      } else {
+        await softType(page, "1 1 1", after);
+      }
+      await page.keyboard.press("Enter");
+      await waitGame(page);
+      await compose(page, "Sam");
+      await page.keyboard.press("Enter");
+      await gameOver(page, failures);
+      sameScreen(await screen(page),
+                 await screenAt(page, THREE_KICKS, ["1 1 1", null, null, "Sam"]),
+                 failures, "1 1 1 and Sam " + (after === "dictated"
+                   ? "dictated" : "typed " + after + " ms after their " +
+                   "keydowns"));
+    }
+  },
+  async suggestion(page, failures) {
+    // A phone's suggestion: the word typed is deleted and another put in
+    // its place, as an input method does it.
+    await play(page, [[{ text: "2" }, { key: "Enter" }]], failures);
+    await waitGame(page);
+    await softType(page, "Smaa", 0);
+    const cdp = await page.createCDPSession();
+    for (let n = 0; n < 4; n++) {
+      await cdp.send("Input.dispatchKeyEvent", { type: "rawKeyDown",
+        key: "Unidentified", windowsVirtualKeyCode: 229 });
+      await page.evaluate(() => document.execCommand("delete"));
+    }
+    await cdp.send("Input.insertText", { text: "Sam" });
+    await page.keyboard.press("Enter");
+    await gameOver(page, failures);
+    sameScreen(await screen(page), await screenAt(page, SHOT, ["2", "Sam"]), failures,
+               "Smaa corrected to Sam");
+  },
+  async "editing-keys"(page, failures) {
+    // The line is edited as a field is; keys that are no text put nothing
+    // in it.
+    await waitGame(page);
+    await page.keyboard.type("1");
+    for (const key of ["ArrowLeft", "ArrowRight", "Home", "End", "Escape",
+                       "ArrowUp", "ArrowDown", "PageUp", "PageDown", "F2"]) {
+      await page.keyboard.press(key);
+    }
+    await page.keyboard.press("Enter");
+    await waitGame(page);
+    // "1 1" typed as "11", mended in the middle; then a name mended by
+    // moving back, a word taken off with Ctrl+Backspace, a selection
+    // typed over and a character deleted ahead of the caret.
+    await page.keyboard.type("11");
+    await page.keyboard.press("ArrowLeft");
+    await page.keyboard.type(" ");
+    await page.keyboard.press("Enter");
+    await waitGame(page);
+    await page.keyboard.type("Sxm");
+    // The terminal's cursor follows the caret, where the next letter goes.
+    const cursor = () => page.evaluate(() => new Promise((resolve) => {
+      window.vask.terminal.write("", () =>
+        resolve(window.vask.terminal.buffer.active.cursorX));
+    }));
+    const atEnd = await cursor();
+    await page.keyboard.press("ArrowLeft");
+    if ((await cursor()) !== atEnd - 1) {
+      failures.push("Left moved the terminal's cursor from column " + atEnd +
+                    " to " + (await cursor()) + ", not one back");
+    }
+    await page.keyboard.press("Backspace");
+    await page.keyboard.type("a");
+    await page.keyboard.press("End");
+    await page.keyboard.type(" Bob");
+    await chord(page, "Control", "Backspace");
+    await page.keyboard.press("Backspace");
+    await page.keyboard.type("Q");
+    await chord(page, "Shift", "ArrowLeft");
+    await page.keyboard.type("x");
+    await page.keyboard.press("ArrowLeft");
+    await page.keyboard.press("Delete");
+    const typed = await fieldValue(page);
+    if (typed !== "Sam") {
+      failures.push("the field holds " + JSON.stringify(typed) +
+                    ", not the line as edited, Sam");
+    }
+    await page.keyboard.press("Enter");
+    await gameOver(page, failures);
+    sameScreen(await screen(page),
+               await screenAt(page, THREE_KICKS, ["1", "1 1", null, "Sam"]), failures,
+               "the lines as edited");
+  },
+};
+
+export const WHERE = {
+  "text-not-commands": { engines: ALL },
+  "editing-keys": { engines: ALL },
+};

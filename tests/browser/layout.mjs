@@ -1,0 +1,209 @@
+// The page's own scenarios: how the page sits in its window:
+// phones, turning, fitting.
+// WHERE says how each is opened and in which engines, where not
+// Chromium alone at its default size.
+import {
+  PROMPTS,
+  lastLine,
+  settled,
+  until,
+  TEXTS,
+  WAIT_MS,
+  chord,
+  fits,
+  gameOver,
+  play,
+  press,
+  screen,
+  viewport,
+  waitGame,
+} from "./harness.mjs";
+
+// Whether the last line shows the prompt and the field's text whole, the
+// cursor at the caret; if not, says so in FAILURES, as WHEN.
+async function lineHolds(page, failures, when) {
+  await settled(page);
+  const seen = await lastLine(page);
+  const want = PROMPTS[0] + seen.field;
+  const at = PROMPTS[0].length + seen.caret;
+  if (seen.text !== want.trimEnd()) {
+    failures.push(when + ": the line is " + JSON.stringify(seen.text) +
+                  ", the field holds " + JSON.stringify(seen.field));
+  } else if (seen.cursor !== at &&
+             !(at % seen.cols === 0 && seen.cursor === at - 1)) {
+    failures.push(when + ": the cursor is at cell " + seen.cursor +
+                  " of the line, the caret at " + at);
+  }
+}
+
+export const SCENARIOS = {
+  async "resize-holds-the-line"(page, failures) {
+    // At a phone's width (by WHERE) the prompt wraps. With nothing, a few
+    // characters and two rows typed, the phone turned to landscape and
+    // back: the whole prompt and line show, the cursor at the caret, and
+    // an edit after (Home, Delete, a 0) is drawn where it happens.
+    const phone = viewport("phone");
+    const views = { landscape: { ...phone, width: phone.height,
+                                 height: phone.width }, upright: phone };
+    await waitGame(page);
+    for (const typed of ["", "12", "1".repeat(70)]) {
+      if (typed) await page.keyboard.type(typed);
+      for (const [name, view] of Object.entries(views)) {
+        const cols = await page.evaluate(() => window.vask.terminal.cols);
+        await page.setViewport(view);
+        await until(page, (cols) => window.vask.terminal.cols !== cols, cols);
+        await lineHolds(page, failures, typed.length + " typed, " + name);
+      }
+      if (typed) {
+        await page.keyboard.press("Home");
+        await page.keyboard.press("Delete");
+        await page.keyboard.type("0");
+        await lineHolds(page, failures, typed.length + " typed, edited");
+      }
+      await press(page, [{ ctrl: "KeyU" }]);
+    }
+    await play(page, [[{ text: "2" }, { key: "Enter" }],
+                      [{ text: "Sam" }, { key: "Enter" }]], failures);
+    await gameOver(page, failures);
+  },
+  async "never-sideways"(page, failures) {
+    // However far the line reaches, at 320 and 390 px, the terminal never
+    // scrolls sideways to show the field at the cursor.
+    for (const view of ["small", "phone"]) {
+      await page.setViewport(viewport(view));
+      await waitGame(page);
+      const cols = await page.evaluate(() => window.vask.terminal.cols);
+      const left = () => page.evaluate(() => ({
+        scrolled: document.getElementById("screen").scrollLeft,
+        left: document.getElementById("terminal").getBoundingClientRect()
+          .left,
+      }));
+      const first = await left();
+      for (let n = 0; n < cols + 2; n++) {
+        await page.keyboard.type("1");
+        // The field follows the cursor in the next frame.
+        await page.evaluate(() => new Promise((resolve) =>
+          requestAnimationFrame(() => requestAnimationFrame(resolve))));
+        const now = await left();
+        if (now.scrolled !== 0 || now.left !== first.left) {
+          failures.push(view + ", " + (n + 1) + " typed: the terminal moved " +
+                        "sideways: " + JSON.stringify(now) + ", was " +
+                        JSON.stringify(first));
+          break;
+        }
+      }
+      await press(page, [{ ctrl: "KeyU" }]);
+    }
+    await play(page, [[{ text: "2" }, { key: "Enter" }],
+                      [{ text: "Sam" }, { key: "Enter" }]], failures);
+    await gameOver(page, failures);
+  },
+  async "turn-the-phone"(page, failures) {
+    // Opened upright (by main); turned mid-fight, the terminal takes the
+    // new width and keeps every line of the story.
+    await play(page, [[{ text: "1" }, { key: "Enter" }]], failures);
+    await waitGame(page);
+    const upright = await page.evaluate(() => window.vask.terminal.cols);
+    const phone = viewport("phone");
+    await page.setViewport({ ...phone, width: phone.height,
+                             height: phone.width });
+    // The page refits on the resize it is told of.
+    await page.waitForFunction((cols) => window.vask.terminal.cols !== cols,
+                               { timeout: WAIT_MS }, upright).catch(() => {});
+    const turned = await page.evaluate(() => window.vask.terminal.cols);
+    if (!(turned > upright)) {
+      failures.push("turned, the terminal keeps " + turned + " columns");
+    }
+    // Rows joined, so that a line still cut where the narrow screen cut it
+    // (xterm.js leaves the cursor's line so) reads whole.
+    const text = (await screen(page)).join("");
+    const story = TEXTS.intro + TEXTS.turn.replace("{hp}", "5") + "1\n" +
+      TEXTS.kick + TEXTS.turn.replace("{hp}", "3");
+    for (const line of story.split("\n").filter((l) => l.trim())) {
+      if (!text.includes(line.trimEnd())) {
+        failures.push("turned, the screen lost " + JSON.stringify(line));
+      }
+    }
+    await press(page, [{ text: "2" }, { key: "Enter" }]);
+    await play(page, [[{ text: "Sam" }, { key: "Enter" }]], failures);
+    await gameOver(page, failures);
+  },
+  async phone(page, failures) {
+    // Opened (by main) at a phone's width, with touch.
+    await waitGame(page);
+    const box = await page.$eval("#terminal", (e) => {
+      const r = e.getBoundingClientRect();
+      return { right: r.right, width: document.documentElement.scrollWidth };
+    });
+    const { width } = viewport("phone");
+    if (box.right > width || box.width > width) {
+      failures.push("the terminal does not fit the phone's " + width +
+                    " px: " + JSON.stringify(box));
+    }
+    // The field tells the phone's keyboard what it is: Enter sends the
+    // answer, a name's words start with a capital, nothing is corrected.
+    const hints = await page.$eval("#line", (e) => ({
+      enterkeyhint: e.getAttribute("enterkeyhint"),
+      autocorrect: e.getAttribute("autocorrect"),
+      autocapitalize: e.getAttribute("autocapitalize"),
+      spellcheck: e.spellcheck,
+    }));
+    const want = { enterkeyhint: "send", autocorrect: "off",
+                   autocapitalize: "words", spellcheck: false };
+    if (JSON.stringify(hints) !== JSON.stringify(want)) {
+      failures.push("the field tells a phone's keyboard " +
+                    JSON.stringify(hints) + ", not " + JSON.stringify(want));
+    }
+    await page.evaluate(() => document.activeElement.blur());
+    await page.tap("#terminal");
+    const focused = await page.evaluate(() =>
+      document.activeElement.id === "line");
+    if (!focused) {
+      failures.push("a tap on the terminal does not focus its input, so " +
+                    "no on-screen keyboard comes up");
+    }
+    await play(page, [[{ text: "2" }, { key: "Enter" }],
+                      [{ text: "Sam" }, { key: "Enter" }]], failures);
+    await gameOver(page, failures);
+  },
+  // In a window of any size (--view): the page fits it at the first
+  // prompt and at the end.
+  async fit(page, failures) {
+    await waitGame(page);
+    await fits(page, failures, "at the first prompt");
+    // Where the story has scrolled off, Shift+PageUp scrolls back to it and
+    // Shift+PageDown forward again.
+    const at = () => page.evaluate(() => window.vask.terminal.buffer.active
+      .viewportY);
+    const bottom = await at();
+    if (bottom > 0) {
+      await chord(page, "Shift", "PageUp");
+      const back = await at();
+      await chord(page, "Shift", "PageDown");
+      if (!(back < bottom) || (await at()) !== bottom) {
+        failures.push("Shift+PageUp and Shift+PageDown took the view from " +
+                      "row " + bottom + " to " + back + " and " + (await at()));
+      }
+    }
+    const colour = await page.evaluate(() => getComputedStyle(document
+      .querySelector(".xterm-viewport")).scrollbarColor);
+    if (!colour || colour === "auto") {
+      failures.push("the terminal's scroll bar is drawn in the engine's " +
+                    "colours, not the page's");
+    }
+    await play(page, [[{ text: "1" }, { key: "Enter" }],
+                      [{ text: "1 1" }, { key: "Enter" }],
+                      [{ text: "Sam" }, { key: "Enter" }]], failures);
+    await gameOver(page, failures);
+    await fits(page, failures, "at the end");
+  },
+};
+
+export const WHERE = {
+  "turn-the-phone": { view: "phone" },
+  phone: { view: "phone" },
+  "resize-holds-the-line": { view: "phone", engines: ["chromium", "firefox"] },
+  "never-sideways": { view: "small", engines: ["chromium", "firefox"] },
+  // In windows of every size, each a test of its own (tests/CMakeLists.txt).
+  fit: { bySize: true },
+};

@@ -1,0 +1,130 @@
+// The page's own scenarios: loading, ending, and playing
+// again.
+// WHERE says how each is opened and in which engines, where not
+// Chromium alone at its default size.
+import {
+  FIRST_SCREEN,
+  SHOT,
+  gameOver,
+  heard,
+  insertText,
+  play,
+  press,
+  quitAtPrompt,
+  sameScreen,
+  screen,
+  screenAt,
+  waitEnd,
+  waitGame,
+} from "./harness.mjs";
+
+export const SCENARIOS = {
+  async "ctrl-c-while-loading"(page, failures) {
+    // main holds the module back: Ctrl-C comes before it has loaded.
+    await press(page, [{ ctrl: "KeyC" }]);
+    if (!(await waitEnd(page))) {
+      failures.push("Ctrl-C while loading did not end the game");
+      return;
+    }
+    // Once the module has come, nothing of the killed game may follow.
+    await page.evaluate(() => window.vaskCompiled);
+    sameScreen(await screen(page), ["^C"], failures,
+                 "Ctrl-C and nothing after it");
+    await page.click("#again");
+    if (!(await play(page, [[{ text: "1" }, { key: "Enter" }]], failures))) {
+      return;
+    }
+    // Ctrl-\ quits the same way, rather than reaching the game.
+    await quitAtPrompt(page, "Backslash", "^\\", failures);
+  },
+  async "after-play-again"(page, failures, engine) {
+    // Text an on-screen keyboard inserts goes to the new game at once,
+    // whichever way Play again was pressed.
+    const ways = engine === "chromium" ? ["click", "tap", "Enter"]
+      : ["click", "Enter"];
+    await play(page, [[{ text: "2" }, { key: "Enter" }],
+                      [{ text: "Sam" }, { key: "Enter" }]], failures);
+    for (const way of ways) {
+      await gameOver(page, failures);
+      if (way === "Enter") await page.keyboard.press("Enter");
+      else if (way === "tap") await page.tap("#again");
+      else await page.click("#again");
+      await waitGame(page);
+      await insertText(page, engine, "2");
+      await page.keyboard.press("Enter");
+      await play(page, [[{ text: "Sam" }, { key: "Enter" }]], failures);
+      await gameOver(page, failures);
+      sameScreen(await screen(page), await screenAt(page, SHOT, ["2", "Sam"]), failures,
+                 "a 2 inserted after Play again (" + way + ")");
+    }
+  },
+  async "mode-leak"(page, failures) {
+    // A name that turns on focus reporting: the next game reads nothing
+    // the terminal would answer.
+    await play(page, [[{ text: "2" }, { key: "Enter" }]], failures);
+    await waitGame(page);
+    await page.evaluate(() => window.vask.paste("\x1b[?1004h\n"));
+    await gameOver(page, failures);
+    await page.keyboard.press("Enter");
+    await play(page, [[{ text: "2" }, { key: "Enter" }],
+                      [{ text: "Sam" }, { key: "Enter" }]], failures);
+    await gameOver(page, failures);
+    sameScreen(await screen(page), await screenAt(page, SHOT, ["2", "Sam"]), failures,
+               "the game after a name that set a mode");
+  },
+  async "scripts-off"(page, failures) {
+    // Opened (by main) with scripts off: the page says what it is and how
+    // to play it.
+    const tree = await page.accessibility.snapshot({ interestingOnly: false });
+    for (const words of ["vask-rpg", "JavaScript", "browser"]) {
+      if (!heard(tree, words)) {
+        failures.push("with scripts off the page does not say " +
+                      JSON.stringify(words));
+      }
+    }
+  },
+  async "no-webassembly"(page, failures) {
+    // Opened (by main) without WebAssembly: the page says the browser
+    // cannot run the game.
+    const said = await page.evaluate(() => {
+      const note = document.getElementById("cannot");
+      return note && note.checkVisibility() ? note.textContent : "";
+    });
+    if (!said.includes("cannot run the game")) {
+      failures.push("without WebAssembly the page says nothing of it");
+    }
+  },
+  async "ctrl-c-and-play-again"(page, failures) {
+    await play(page, [[{ text: "1" }, { key: "Enter" }]], failures);
+    const stopped = await quitAtPrompt(page, "KeyC", "^C", failures);
+    if (!stopped) {
+      return;
+    }
+    // The ended game takes no more input (the keyboard's focus is on Play
+    // again: give it back to the terminal first).
+    // (screen() reads the terminal once what the keys wrote is drawn.)
+    await page.click("#terminal");
+    await press(page, [{ text: "1" }, { key: "Enter" }]);
+    sameScreen(await screen(page), stopped, failures, "the stopped game");
+    if (!(await page.$eval("#again", (b) => !b.hidden))) {
+      failures.push("no Play again button after the game");
+    }
+    await page.click("#again");
+    if (await waitGame(page) !== "prompt") {
+      failures.push("Play again shows no first prompt");
+      return;
+    }
+    sameScreen(await screen(page), FIRST_SCREEN, failures,
+               "a fresh game after Play again");
+    await play(page, [[{ text: "2" }, { key: "Enter" }],
+                      [{ text: "Sam" }, { key: "Enter" }]], failures);
+    await gameOver(page, failures);
+  },
+};
+
+export const WHERE = {
+  "ctrl-c-while-loading": { slowLoad: true },
+  "after-play-again": { engines: ["chromium", "firefox"] },
+  "scripts-off": { scriptsOff: true },
+  "no-webassembly": { noWasm: true },
+};

@@ -1,0 +1,111 @@
+// The page's own scenarios: long names and pastes: whole,
+// in bounded work, in a hidden tab too.
+// WHERE says how each is opened and in which engines, where not
+// Chromium alone at its default size.
+import {
+  THANKS_SAM,
+  WAIT_MS,
+  captureOutput,
+  chord,
+  gameOver,
+  gameState,
+  longName,
+  nameBack,
+  outputSince,
+  play,
+  screen,
+  waitEnd,
+  waitGame,
+  workBounded,
+} from "./harness.mjs";
+
+export const SCENARIOS = {
+  async "long-paste"(page, failures) {
+    // 100 KB of idle turns: the page is handed back all along, a slice of
+    // the paste and a run of the game's reads at a time (the benchmark
+    // times its stalls), and the game reaches its end.
+    await waitGame(page);
+    const text = "0\n".repeat(50000) + "2\nSam\n";
+    await page.evaluate((t) => window.vask.paste(t), text);
+    if (!(await waitEnd(page, 120000))) {
+      failures.push("the long paste took over 120 s");
+      return;
+    }
+    workBounded((await gameState(page)).most,
+                failures, "100 KB of idle turns pasted");
+    const lines = await screen(page);
+    if (!lines[lines.length - 1].endsWith(THANKS_SAM)) {
+      failures.push("the long paste did not end with the thanks: " +
+                    lines.slice(-3).join(" / "));
+    }
+  },
+  async "long-names"(page, failures) {
+    // Names long enough that the game's buffer for them moves many times,
+    // typed or pasted, in parts that Ctrl-D hands to the game one by one
+    // (so that it reads part of the name and waits), ended by Enter or by
+    // Ctrl-D twice: each comes back byte for byte.
+    const ways = [[18000, "typed", 1, "ctrl-d"], [24000, "typed", 3, "enter"],
+                  [40000, "typed", 2, "ctrl-d"], [200000, "pasted", 4, "enter"],
+                  [1000000, "pasted", 2, "ctrl-d"]];
+    for (const [n, [length, way, parts, end]] of ways.entries()) {
+      if (n > 0) await page.click("#again");
+      await waitGame(page);
+      await nameBack(page, longName(length), way, failures, parts, end);
+    }
+  },
+  async "huge-paste"(page, failures) {
+    // 5 MB pasted at once: taken a slice a task, and the name comes back
+    // whole.
+    await waitGame(page);
+    await nameBack(page, longName(5 * 1024 * 1024), "pasted", failures);
+    workBounded((await gameState(page)).most,
+                failures, "a 5 MB name pasted");
+  },
+  async "erase-after-paste"(page, failures) {
+    // Ctrl+U after a 5 MB paste erases it in bounded pieces of work; the
+    // name typed then is the one read.
+    await play(page, [[{ text: "2" }, { key: "Enter" }]], failures);
+    await waitGame(page);
+    await page.evaluate(() => window.vask.paste("n".repeat(5 << 20)));
+    await waitGame(page);
+    await chord(page, "Control", "KeyU");
+    await play(page, [[{ text: "Sam" }, { key: "Enter" }]], failures);
+    await gameOver(page, failures);
+    workBounded((await gameState(page)).most,
+                failures, "Ctrl+U after a 5 MB paste");
+    const lines = await screen(page);
+    if (lines[lines.length - 1] !== THANKS_SAM) {
+      failures.push("after Ctrl+U the name read is not Sam: " +
+                    JSON.stringify(lines[lines.length - 1].slice(0, 80)));
+    }
+  },
+  async "hidden-tab"(page, failures) {
+    // A paste is taken in slices, and the game's reads hand the page back,
+    // without a timer between them (a hidden tab runs timers a second or
+    // more apart): with no short timer ever firing, a 1 MB name still
+    // reaches the game and comes back whole. The terminal's drawing and
+    // the live region may wait for a visible tab.
+    await play(page, [[{ text: "2" }, { key: "Enter" }]], failures);
+    await waitGame(page);
+    const name = "n".repeat(1 << 20);
+    await captureOutput(page);
+    await page.evaluate((name) => {
+      const start = window.setTimeout;
+      window.setTimeout = (fn, ms, ...rest) =>
+        ms >= 100 ? start(fn, ms, ...rest) : 0;
+      window.vask.paste(name + "\n");
+    }, name);
+    const ended = await page.waitForFunction(() => window.vask.state().ended,
+      { timeout: WAIT_MS }).then(() => true, () => false);
+    const tail = (await outputSince(page)).slice(-100);
+    if (!ended || !tail.endsWith(name.slice(-50) + "\n")) {
+      failures.push("with no short timer firing, a 1 MB name " + (ended
+        ? "came back as ..." + JSON.stringify(tail.slice(-40))
+        : "did not reach the game's end"));
+    }
+  },
+};
+
+export const WHERE = {
+
+};

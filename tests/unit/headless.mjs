@@ -1,0 +1,36 @@
+// A terminal without a browser for the page's pure modules: xterm.js's
+// headless build, the same parser and buffer the page draws with.
+import pkg from "@xterm/headless";
+
+const { Terminal } = pkg;
+
+// A terminal of COLS x ROWS as the page opens it (line ends as CR LF, and
+// Backspace moving back over a wrapped row), with a write that waits until
+// it is parsed.
+export async function terminal(cols = 20, rows = 6) {
+  const t = new Terminal({ cols, rows, convertEol: true, scrollback: 1000,
+                           allowProposedApi: true });
+  t.put = (data) => new Promise((resolve) => t.write(data, resolve));
+  await t.put("\x1b[?45h");
+  return t;
+}
+
+// The cells a character takes on T, as the page asks xterm.js.
+export const widthOn = (t) => (ch) =>
+  t._core.unicodeService.getStringCellWidth(ch);
+
+// The logical lines of T's buffer: rows joined where they wrapped, trailing
+// spaces dropped (an erased cell holds one).
+export function logicalLines(t) {
+  const buffer = t.buffer.active;
+  const lines = [];
+  for (let y = 0; y < buffer.length; y++) {
+    const row = buffer.getLine(y);
+    const text = row.translateToString(true);
+    if (row.isWrapped && lines.length) lines[lines.length - 1] += text;
+    else lines.push(text);
+  }
+  const trimmed = lines.map((line) => line.trimEnd());
+  while (trimmed.length && !trimmed[trimmed.length - 1]) trimmed.pop();
+  return trimmed;
+}
