@@ -23,9 +23,11 @@ import * as layout from "./browser/layout.mjs";
 import * as lifecycle from "./browser/lifecycle.mjs";
 import * as longInput from "./browser/long-input.mjs";
 import { remote } from "./browser/remote.mjs";
+import * as story from "./browser/story.mjs";
 
 const LOAD_DELAY_MS = 1000;
-const FILES = [accessibility, clipboard, input, layout, lifecycle, longInput];
+const FILES = [accessibility, clipboard, input, layout, lifecycle, longInput,
+               story];
 // Every scenario, and where it runs: {engines, view, served, slowLoad,
 // noWasm, scriptsOff, axe, bySize}, by its name.
 const SCENARIOS = Object.assign({}, ...FILES.map((f) => f.SCENARIOS));

@@ -338,9 +338,9 @@ export function contrast(a, b) {
 // Where the page's parts are, and whether it fits its window: the page
 // scrolls not, the terminal's last column is clear of its scroll bar, the
 // terminal's focus ring (outline and offset, as page.css keeps room for it)
-// is whole, and Play
-// again's (6 px), where it shows, is in view; the hint to scroll back shows
-// once the story has scrolled off.
+// is whole, and the rings of Play again and Save the story (6 px), where
+// they show, are in view; the hint to scroll back shows once the story has
+// scrolled off.
 export async function fits(page, failures, when) {
   const seen = await page.evaluate(() => {
     const t = window.vask.terminal;
@@ -364,6 +364,7 @@ export async function fits(page, failures, when) {
           .getPropertyValue("--ring-room"))),
       clip: box(document.getElementById("screen")),
       again: again.hidden ? null : box(again, 6),
+      save: again.hidden ? null : box(document.getElementById("save"), 6),
       scrolled: t.buffer.active.baseY > 0,
       hint: !!document.getElementById("hint")?.checkVisibility(),
     };
@@ -387,6 +388,10 @@ export async function fits(page, failures, when) {
   }
   if (seen.again && !inside(seen.again, view)) {
     wrong.push("Play again with its ring " + JSON.stringify(seen.again) +
+               " is not wholly in view");
+  }
+  if (seen.save && !inside(seen.save, view)) {
+    wrong.push("Save the story with its ring " + JSON.stringify(seen.save) +
                " is not wholly in view");
   }
   if (seen.scrolled !== seen.hint) {

@@ -2,7 +2,8 @@
 // host, its output drawn as text, what is typed taken through the line
 // discipline, and the end, after which Play again (AGAIN) has the focus.
 // PAGE holds the parts it plays on: terminal, field, line, live (the live
-// region), again, hint, and module (a promise of the compiled game).
+// region), again, save (the button that saves the story), hint, and module
+// (a promise of the compiled game).
 import { createWasiHost } from "../host/wasi-host.js";
 import { CTRL_BACKSLASH, CTRL_C, createDiscipline } from "./discipline.js";
 import { createPacing } from "./pacing.js";
@@ -18,7 +19,7 @@ const REVERSE_WRAP = "\x1b[?45h";
 const encoder = new TextEncoder();
 
 export function createGames(page) {
-  const { terminal, field, line, live, again, hint } = page;
+  const { terminal, field, line, live, again, save, hint } = page;
   let game = null;
   // Those told what the game writes, as text (the tests).
   const listeners = [];
@@ -71,6 +72,7 @@ export function createGames(page) {
     // The game's last words are heard before Play again is.
     live.flush();
     again.hidden = false;
+    save.show();
     // The keyboard goes on to what comes next: Enter plays again.
     again.focus();
     again.scrollIntoView({ block: "nearest" });
@@ -115,6 +117,7 @@ export function createGames(page) {
     line.reset();
     field.readOnly = false;
     again.hidden = true;
+    save.hide();
     field.focus();
     page.module.then((module) => host.run(module)).then((status) => {
       if (game === run) finish(run, status);

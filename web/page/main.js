@@ -11,6 +11,7 @@ import { createGames } from "./game.js";
 import { keyAction } from "./keys.js";
 import { createLine } from "./line.js";
 import { createLiveRegion } from "./live-region.js";
+import { createSaveButton } from "./save.js";
 import { cellWidth, missing } from "./xterm-insides.js";
 
 // The module is stored gzipped, as base64: decoded in a plain loop (many
@@ -65,6 +66,7 @@ const line = createLine(field, (ch) => cellWidth(terminal, ch),
                         (echo) => games.write(echo), terminal);
 const games = createGames({
   terminal, field, line, again, hint,
+  save: createSaveButton(document.getElementById("save"), terminal),
   live: createLiveRegion(document.getElementById("log")),
   module: gameModule,
   cannotRun: () => cannotRun,
