@@ -26,6 +26,14 @@ KICK, SHOT, BEST, GOOD = T["kick"], T["shot"], T["best"], T["good"]
 FAREWELL = re.compile(re.escape(T["farewell"] + T["thanks"]) +
                       rb"[^ \t\n\r\v\f]*\n")
 
+# Faults that a game text changed without tests/texts.json shows as.
+TEXT_FAULTS = ("the output does not begin", "expected a turn",
+               "no Good ending", "the farewell does not close")
+TEXT_HINT = ("If a game text changed on purpose, tests/texts.json must say "
+             "so, and the fixtures that show it (tests/cases/*.out, "
+             "tests/windows-cases/*.out, tests/screens/*.screen): see "
+             "HACKING.md, 'a game text'.")
+
 PIECES = [b"1", b"2", b"0", b"3", b"-1", b"+1", b"01", b"002", b"+", b"-",
           b"99999999999", b"-2147483649", b"2147483647", b"kick", b"x",
           b"1abc", b"0x1A", b"Sam", b"Sam Smith"]
@@ -101,14 +109,21 @@ def main():
     rng = random.Random(args.seed)
     inputs = [make_input(rng) for _ in range(count)]
     argv = vasktest.command(args.exe, args.emulator)
-    failures = []
+    # The faults by kind (offsets and counts aside), each said once with
+    # its first input: a text changed breaks every input the same way.
+    kinds = {}
     with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
         results = pool.map(lambda d: check(argv, d, timeout, args.crlf),
                            inputs)
         for number, (data, fault) in enumerate(zip(inputs, results)):
             if fault:
-                failures.append("input %d (seed %d) %r: %s"
-                                % (number, args.seed, data, fault))
+                kinds.setdefault(re.sub(r"\d+", "N", fault), []).append(
+                    "input %d (seed %d) %r: %s"
+                    % (number, args.seed, data, fault))
+    failures = ["%d of %d inputs: %s" % (len(runs), count, runs[0])
+                for runs in kinds.values()]
+    if any(kind.startswith(TEXT_FAULTS) for kind in kinds):
+        failures.append(TEXT_HINT)
     return vasktest.report(failures, "%d random inputs" % count)
 
 

@@ -50,7 +50,12 @@ def main():
     if result is None:
         return vasktest.report(
             ["no end after %g s: the game hangs" % timeout], name)
-    return vasktest.report(vasktest.check_run(result, expected), name)
+    failures = vasktest.check_run(result, expected)
+    if result.stdout != expected:
+        failures.append("(if the game's output changed on purpose, %s is "
+                        "to be updated: see HACKING.md, 'a game text')"
+                        % os.path.relpath(args.case + ".out"))
+    return vasktest.report(failures, name)
 
 
 if __name__ == "__main__":

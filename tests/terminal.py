@@ -342,21 +342,30 @@ def scenario(args):
         what = "the game on a terminal of %dx%d" % (columns, rows)
     else:
         what = os.path.basename(args.scenario) + ".screen"
-    if args.again:
-        first = (vasktest.TEXTS["intro"] + vasktest.turn(5)).decode()
-        if term.fresh != [line.rstrip() for line in first.splitlines()]:
-            failures.append("Play again (Enter) is not a fresh game: %r"
-                            % term.fresh)
     if args.print:
         # For writing a new NAME.screen: what the terminal shows.
         print("\n".join(actual))
         return vasktest.report(failures, "terminal scenario "
                                + os.path.basename(args.scenario))
-    if not failures and actual != expected:
-        failures.append("the screen differs from %s:\n%s" % (
+    # The screen first, whatever else failed: a text changed without its
+    # fixtures shows there, and the checks after it follow from it.
+    if actual != expected:
+        hint = ""
+        if not (args.page and args.exe):
+            hint = ("\n(if the game's texts changed on purpose, update %s "
+                    "from terminal.py --print, and tests/texts.json)"
+                    % os.path.relpath(args.scenario + ".screen"))
+        failures.insert(0, "the screen differs from %s:\n%s%s" % (
             what,
             vasktest.diff_lines([line + "|" for line in expected],
-                                [line + "|" for line in actual], "screen")))
+                                [line + "|" for line in actual], "screen"),
+            hint))
+    if args.again:
+        first = (vasktest.TEXTS["intro"] + vasktest.turn(5)).decode()
+        if term.fresh != [line.rstrip() for line in first.splitlines()]:
+            failures.append("Play again (Enter) does not show a fresh game's "
+                            "first screen (the texts of tests/texts.json): "
+                            "%r" % term.fresh)
     return vasktest.report(failures, "terminal scenario "
                            + os.path.basename(args.scenario))
 

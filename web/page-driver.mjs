@@ -17,6 +17,12 @@ export const VIEWS = {
   zoom400: "320x200@4",
 };
 
+// The windows a whole game is played in against the native game at the
+// page's size (the sizes people open it at), and those where the whole
+// story must stay on the screen.
+export const SIZES = ["phone", "landscape", "desktop", "zoom"];
+export const WHOLE = ["desktop"];
+
 // Puppeteer's viewport for a window VIEW (a name of VIEWS, or its form).
 export function viewport(view) {
   const match = /^(\d+)x(\d+)(?:@(\d+))?(,touch)?$/.exec(VIEWS[view] ?? view);
@@ -150,4 +156,12 @@ export function worstStall(page) {
     clearInterval(window.vaskTicker);
     return window.vaskStall;
   });
+}
+
+// Run as a program, for CMake: the windows' names, the sizes' and the
+// whole ones', as three lines of CMake lists.
+if (process.argv[1] && import.meta.url === pathToFileURL(process.argv[1])
+  .href) {
+  console.log([Object.keys(VIEWS), SIZES, WHOLE].map((l) => l.join(";"))
+    .join("\n"));
 }

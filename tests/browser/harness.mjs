@@ -5,6 +5,8 @@ import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
+import { YIELD_EVERY_READS } from "../../web/host/wasi-host.js";
+import { SLICE } from "../../web/page/pacing.js";
 import { WAIT_MS, gameState, screen, viewport, waitEnd, waitGame }
   from "../../web/page-driver.mjs";
 import { FIRST_SCREEN, PROMPTS, TEXTS, caseWithName, screenOf }
@@ -238,7 +240,8 @@ export async function axeClean(page, failures, when) {
 // bound that no paste or erase of any size may pass: the page is handed
 // back between pieces of that size. How long each piece takes is the
 // benchmark's to say.
-export const MOST_IN_A_TASK = { taken: 65536, echoed: 131072, reads: 1000 };
+export const MOST_IN_A_TASK = { taken: 2 * SLICE, echoed: 4 * SLICE,
+                                reads: YIELD_EVERY_READS };
 export function workBounded(most, failures, what) {
   for (const [work, bound] of Object.entries(MOST_IN_A_TASK)) {
     if (!(most[work] <= bound)) {
