@@ -24,10 +24,11 @@ import * as lifecycle from "./browser/lifecycle.mjs";
 import * as longInput from "./browser/long-input.mjs";
 import { remote } from "./browser/remote.mjs";
 import * as story from "./browser/story.mjs";
+import * as touch from "./browser/touch.mjs";
 
 const LOAD_DELAY_MS = 1000;
 const FILES = [accessibility, clipboard, input, layout, lifecycle, longInput,
-               story];
+               story, touch];
 // Every scenario, and where it runs: {engines, view, served, slowLoad,
 // noWasm, scriptsOff, axe, bySize}, by its name.
 const SCENARIOS = Object.assign({}, ...FILES.map((f) => f.SCENARIOS));

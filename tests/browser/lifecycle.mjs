@@ -100,16 +100,21 @@ export const SCENARIOS = {
     if (!stopped) {
       return;
     }
-    // The ended game takes no more input (the keyboard's focus is on Play
-    // again: give it back to the terminal first).
+    // The ended game takes no more input, and a click on the story leaves
+    // the keyboard with Play again: Enter then plays again.
     // (screen() reads the terminal once what the keys wrote is drawn.)
     await page.click("#terminal");
-    await press(page, [{ text: "1" }, { key: "Enter" }]);
+    const focused = await page.evaluate(() => document.activeElement.id);
+    if (focused !== "again") {
+      failures.push("a click on the ended story moved the focus to " +
+                    JSON.stringify(focused));
+    }
+    await press(page, [{ text: "1" }]);
     sameScreen(await screen(page), stopped, failures, "the stopped game");
     if (!(await page.$eval("#again", (b) => !b.hidden))) {
       failures.push("no Play again button after the game");
     }
-    await page.click("#again");
+    await press(page, [{ key: "Enter" }]);
     if (await waitGame(page) !== "prompt") {
       failures.push("Play again shows no first prompt");
       return;

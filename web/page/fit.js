@@ -46,7 +46,11 @@ export function fitTerminal(terminal, screen, controls) {
       (screen.getBoundingClientRect().top + window.scrollY) - 2 * ring -
       below;
     const cols = Math.max(20, Math.min(80, Math.floor(room / width)));
-    const rows = Math.max(5, Math.floor(tall / height));
+    // A pinch-zoom shrinks the visual viewport as a keyboard does, but
+    // only magnifies the page: the rows stay, and the zoomed person pans.
+    const zoomed = view && view.scale > 1.001;
+    const rows = zoomed ? terminal.rows
+      : Math.max(5, Math.floor(tall / height));
     if (cols !== terminal.cols || rows !== terminal.rows) {
       terminal.resize(cols, rows);
     }

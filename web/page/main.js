@@ -72,11 +72,25 @@ const games = createGames({
   cannotRun: () => cannotRun,
 });
 
+// Typing while scrolled back brings the view back to the prompt, as a
+// terminal does.
+function toPrompt() {
+  const buffer = terminal.buffer.active;
+  if (buffer.viewportY !== buffer.baseY) terminal.scrollToBottom();
+}
+const typed = (data) => {
+  toPrompt();
+  games.typed(data);
+};
+
 // The field edits itself; the terminal follows each change it reports.
 const follow = () => {
   if (games.playing()) line.draw();
 };
-field.addEventListener("input", follow);
+field.addEventListener("input", () => {
+  toPrompt();
+  follow();
+});
 // The caret moved (by a key, a click or a tap): some engines say so only on
 // the key's release.
 field.addEventListener("keyup", follow);
@@ -89,16 +103,15 @@ field.addEventListener("beforeinput", (event) => {
   if (event.inputType === "insertLineBreak" ||
       event.inputType === "insertParagraph") {
     event.preventDefault();
-    games.typed("\r");
+    typed("\r");
   } else if (text && /[\r\n]/.test(text)) {
     event.preventDefault();
-    games.typed(text.replace(/\r?\n/g, "\r"));
+    typed(text.replace(/\r?\n/g, "\r"));
   }
 });
 field.addEventListener("paste", (event) => {
   event.preventDefault();
-  games.typed(event.clipboardData.getData("text/plain")
-    .replace(/\r?\n/g, "\r"));
+  typed(event.clipboardData.getData("text/plain").replace(/\r?\n/g, "\r"));
 });
 field.addEventListener("keydown", (event) => {
   const action = keyAction(event, {
@@ -108,7 +121,7 @@ field.addEventListener("keydown", (event) => {
   if (!action) return;
   event.preventDefault();
   if (action.type === "type") {
-    games.typed(action.data);
+    typed(action.data);
   } else if (action.type === "scroll") {
     terminal.scrollPages(action.pages);
   } else if (action.type === "copy" && action.from === "terminal") {
@@ -120,8 +133,31 @@ field.addEventListener("keydown", (event) => {
 
 again.addEventListener("click", games.start);
 // A click or a tap on the terminal gives the field the keyboard (on a
-// phone, its on-screen one); a selection made there stays.
-box.addEventListener("click", () => field.focus({ preventScroll: true }));
+// phone, its on-screen one); a selection made there stays. Once the game
+// has ended, the keyboard stays with Play again.
+box.addEventListener("click", () => {
+  if (games.playing()) field.focus({ preventScroll: true });
+  else if (!again.hidden) again.focus({ preventScroll: true });
+});
+
+// What is selected on the terminal can be copied without a keyboard: a
+// Copy button shows while there is a selection (a phone's double tap or
+// drag), and a copy command sent to the page (a phone's menu) copies it.
+const copyButton = document.getElementById("copy");
+terminal.onSelectionChange(() => {
+  copyButton.hidden = !terminal.hasSelection();
+});
+copyButton.addEventListener("click", () => {
+  copy(terminal.getSelection(), games.playing() ? field : again);
+  terminal.clearSelection();
+});
+document.addEventListener("copy", (event) => {
+  const own = document.getSelection()?.toString();
+  if (terminal.hasSelection() && !own && event.clipboardData) {
+    event.clipboardData.setData("text/plain", terminal.getSelection());
+    event.preventDefault();
+  }
+});
 
 const { cell } = fitTerminal(terminal, document.getElementById("screen"),
                              again.parentElement);
@@ -167,8 +203,8 @@ terminal.onScroll(() => {
 // lacks.
 window.vask = {
   terminal,
-  input: games.typed,
-  paste: (text) => games.typed(text.replace(/\r?\n/g, "\r")),
+  input: typed,
+  paste: (text) => typed(text.replace(/\r?\n/g, "\r")),
   state: games.state,
   waiting: games.waiting,
   onOutput: games.onOutput,

@@ -1,0 +1,175 @@
+// The page's own scenarios: the page under a finger, at a phone's size
+// with touch: pinch-zoom, typing while scrolled back, copying by touch,
+// and a tap on an ended story. WHERE says how each is opened.
+import {
+  WAIT_MS,
+  gameOver,
+  play,
+  press,
+  settled,
+  until,
+  waitGame,
+} from "./harness.mjs";
+
+// The terminal's size, its view's place in the story, and where the
+// cursor's row is drawn against the layout viewport.
+function look(page) {
+  return page.evaluate(() => {
+    const t = window.vask.terminal;
+    const b = t.buffer.active;
+    const row = document.querySelectorAll(".xterm-rows > div")[b.cursorY]
+      .getBoundingClientRect();
+    return { cols: t.cols, rows: t.rows, viewportY: b.viewportY,
+             baseY: b.baseY, scale: window.visualViewport.scale,
+             row: { top: row.top + window.scrollY,
+                    bottom: row.bottom + window.scrollY },
+             page: document.documentElement.scrollHeight };
+  });
+}
+
+// Double-taps the word WORD on the last row that shows it; returns whether
+// there was one.
+async function doubleTapWord(page, word) {
+  const at = await page.evaluate((word) => {
+    const t = window.vask.terminal;
+    const b = t.buffer.active;
+    for (let y = b.baseY + t.rows - 1; y >= b.viewportY; y--) {
+      const x = b.getLine(y).translateToString(true).lastIndexOf(word);
+      if (x >= 0) {
+        const cell = window.vask.cell();
+        const box = document.querySelector(".xterm-screen")
+          .getBoundingClientRect();
+        return { x: box.left + (x + 1.5) * cell.width,
+                 y: box.top + (y - b.viewportY + 0.5) * cell.height };
+      }
+    }
+    return null;
+  }, word);
+  if (!at) return false;
+  await page.touchscreen.tap(at.x, at.y);
+  await page.touchscreen.tap(at.x, at.y);
+  return true;
+}
+
+export const SCENARIOS = {
+  async "pinch-zoom"(page, failures) {
+    // Zoomed 2x at the prompt, the terminal keeps its columns and rows,
+    // the line's row stays within the page, where the zoomed person pans
+    // to it, and typing goes on.
+    await waitGame(page);
+    const before = await look(page);
+    const cdp = await page.createCDPSession();
+    await cdp.send("Emulation.setPageScaleFactor", { pageScaleFactor: 2 });
+    if (!(await until(page, () => window.visualViewport.scale > 1.5))) {
+      failures.push("the page did not zoom");
+    }
+    await settled(page);
+    const zoomed = await look(page);
+    if (zoomed.cols !== before.cols || zoomed.rows !== before.rows) {
+      failures.push("zoomed, the terminal went from " + before.cols + "x" +
+                    before.rows + " to " + zoomed.cols + "x" + zoomed.rows);
+    }
+    if (zoomed.row.top < 0 || zoomed.row.bottom > zoomed.page) {
+      failures.push("zoomed, the line's row " + JSON.stringify(zoomed.row) +
+                    " is outside the page (" + zoomed.page + " px)");
+    }
+    await cdp.send("Emulation.setPageScaleFactor", { pageScaleFactor: 1 });
+    await play(page, [[{ text: "2" }, { key: "Enter" }],
+                      [{ text: "Sam" }, { key: "Enter" }]], failures);
+    await gameOver(page, failures);
+  },
+  async "scrolled-back"(page, failures) {
+    // Scrolled back through the story, a key typed, a paste and Enter each
+    // bring the view back to the prompt.
+    await waitGame(page);
+    await page.evaluate(() => window.vask.paste("0\n".repeat(20)));
+    await waitGame(page);
+    const ways = {
+      "a key": () => page.keyboard.type("1"),
+      "a paste": () => page.evaluate(() => window.vask.paste(" 1")),
+      Enter: () => press(page, [{ key: "Enter" }]),
+    };
+    for (const [way, act] of Object.entries(ways)) {
+      await page.evaluate(() => window.vask.terminal.scrollLines(-30));
+      const back = await look(page);
+      if (back.viewportY >= back.baseY) {
+        failures.push("the story did not scroll back (" +
+                      JSON.stringify(back) + ")");
+        return;
+      }
+      await act();
+      await settled(page);
+      const now = await look(page);
+      if (now.viewportY !== now.baseY) {
+        failures.push(way + " while scrolled back left the view at row " +
+                      now.viewportY + ", the prompt at " + now.baseY);
+      }
+    }
+    await waitGame(page);
+    await play(page, [[{ text: "2" }, { key: "Enter" }],
+                      [{ text: "Sam" }, { key: "Enter" }]], failures);
+    await gameOver(page, failures);
+  },
+  async "copy-by-touch"(page, failures) {
+    // Served, with the clipboard open to the page (by WHERE): a word
+    // selected by a double tap is copied by the Copy button that shows,
+    // and by a copy command sent to the page, as a phone's menu does.
+    await play(page, [[{ text: "1" }, { key: "Enter" }]], failures);
+    await waitGame(page);
+    const copied = () => page.evaluate(() => navigator.clipboard.readText());
+    const copyShown = () => page.$eval("#copy", (b) => !b.hidden);
+    if (await copyShown()) failures.push("Copy shows with nothing selected");
+    if (!(await doubleTapWord(page, "kick"))) {
+      failures.push("no \"kick\" on the screen to select");
+      return;
+    }
+    if (!(await copyShown())) {
+      failures.push("no Copy button with a word selected");
+    } else {
+      await page.tap("#copy");
+      if ((await copied()) !== "kick") {
+        failures.push("Copy put " + JSON.stringify(await copied()) +
+                      " on the clipboard, not \"kick\"");
+      }
+    }
+    await doubleTapWord(page, "BadDude");
+    await page.evaluate(() => document.execCommand("copy"));
+    if ((await copied()) !== "BadDude") {
+      failures.push("a copy command put " + JSON.stringify(await copied()) +
+                    " on the clipboard, not \"BadDude\"");
+    }
+    if ((await page.evaluate(() => window.vask.state())).ended) {
+      failures.push("copying ended the game");
+    }
+    await page.evaluate(() => window.vask.terminal.clearSelection());
+    await play(page, [[{ text: "2" }, { key: "Enter" }],
+                      [{ text: "Sam" }, { key: "Enter" }]], failures);
+    await gameOver(page, failures);
+  },
+  async "tap-after-the-end"(page, failures) {
+    // A tap on the ended story leaves the keyboard with Play again, whose
+    // Enter starts a new game.
+    await play(page, [[{ text: "2" }, { key: "Enter" }],
+                      [{ text: "Sam" }, { key: "Enter" }]], failures);
+    await gameOver(page, failures);
+    await page.tap("#terminal");
+    const focused = await page.evaluate(() => document.activeElement.id);
+    if (focused !== "again") {
+      failures.push("a tap on the ended story moved the focus to " +
+                    JSON.stringify(focused));
+    }
+    await press(page, [{ key: "Enter" }]);
+    if (await waitGame(page, WAIT_MS) !== "prompt") {
+      failures.push("Enter after the tap started no new game");
+    }
+  },
+};
+
+export const WHERE = {
+  "pinch-zoom": { view: "phone" },
+  // Touch is Chromium's alone here; scrolling back is not touch's only.
+  "scrolled-back": { view: "phone",
+                     engines: ["chromium", "firefox", "webkit"] },
+  "copy-by-touch": { view: "phone", served: true },
+  "tap-after-the-end": { view: "phone" },
+};
