@@ -4,7 +4,8 @@
 // error and no request but the page's own may happen in either.
 //
 //   browser.mjs --page vask-rpg.html --remote [--served]
-//   browser.mjs --page vask-rpg.html [--engine E] [--view V] NAME
+//   browser.mjs --page vask-rpg.html [--engine E] [--view V | --views V,W]
+//               NAME
 //   browser.mjs --list
 //
 // With --remote it opens the page (from a local web server with --served)
@@ -40,6 +41,7 @@ const { values: args, positionals } = parseArgs({
     remote: { type: "boolean" },
     served: { type: "boolean" },
     view: { type: "string" },
+    views: { type: "string" },
     engine: { type: "string", default: "chromium" },
     list: { type: "boolean" },
     scrollbars: { type: "boolean" },
@@ -111,21 +113,31 @@ async function main() {
   // them unless told).
   const browser = await launchBrowser(engine, args.scrollbars && engine ===
     "chromium" ? { ignoreDefaultArgs: ["--hide-scrollbars"] } : {});
+  // In each window of --views (a page each, one browser for all), or the
+  // one of --view, or the scenario's own.
+  const views = args.views?.split(",") ?? [args.view ?? where.view];
   try {
-    const page = await open(browser, failures, {
-      ...where,
-      view: args.view ?? where.view,
-      clipboard: where.served,
-    });
-    // As a person would, where the engine gives the page no focus of its own.
-    if (engine === "firefox") {
-      await page.click("#terminal");
+    for (const view of views) {
+      const seen = [];
+      const page = await open(browser, seen, {
+        ...where,
+        view,
+        clipboard: where.served,
+      });
+      // As a person would, where the engine gives the page no focus of its
+      // own.
+      if (engine === "firefox") {
+        await page.click("#terminal");
+      }
+      // A page unlike the one the scenario expects ends it with a failure
+      // that says where, not with a crash.
+      await own(page, seen, engine).catch((error) => {
+        seen.push("the scenario stopped: " + error.message);
+      });
+      failures.push(...seen.map((f) => views.length > 1 ? view + ": " + f
+        : f));
+      if (views.length > 1) await page.close();
     }
-    // A page unlike the one the scenario expects ends it with a failure
-    // that says where, not with a crash.
-    await own(page, failures, engine).catch((error) => {
-      failures.push("the scenario stopped: " + error.message);
-    });
   } finally {
     await browser.close();
   }
