@@ -122,7 +122,7 @@ async function main() {
       const page = await open(browser, seen, {
         ...where,
         view,
-        clipboard: where.served,
+        clipboard: where.clipboard ?? where.served,
       });
       // As a person would, where the engine gives the page no focus of its
       // own.

@@ -117,9 +117,24 @@ export const SCENARIOS = {
       failures.push("after Play again the saved story differs " +
                     (last ? differs(last.bytes, second) : "(none saved)"));
     }
+    // Where no download can start, the button says so.
+    const said = await page.evaluate(() => {
+      delete HTMLAnchorElement.prototype.download;
+      const save = document.getElementById("save");
+      save.click();
+      return save.textContent;
+    });
+    if (!/cannot save/i.test(said)) {
+      failures.push("where no download can start, the button says " +
+                    JSON.stringify(said));
+    }
   },
 };
 
+// The same from a web host as from a file.
+SCENARIOS["save-the-story-served"] = SCENARIOS["save-the-story"];
+
 export const WHERE = {
   "save-the-story": { engines: ALL },
+  "save-the-story-served": { engines: ALL, served: true, clipboard: false },
 };
