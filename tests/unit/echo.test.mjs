@@ -88,3 +88,14 @@ test("erasing takes back each character as wide as it was drawn",
   assert.deepEqual(logicalLines(t), [PROMPT.trimEnd()]);
   assert.equal(t.buffer.active.cursorX, PROMPT.length);
 });
+
+test("a long line of plain text is measured without a call a character",
+     () => {
+  let calls = 0;
+  const echo = createEcho(() => {
+    calls++;
+    return 2;
+  });
+  assert.equal(echo.cellsOf("a".repeat(1e6) + "字" + "\x1b"), 1e6 + 2 + 2);
+  assert.equal(calls, 1);
+});

@@ -28,12 +28,24 @@ export function printedTo(pos, cols) {
   return { pos, pending: pos > 0 && pos % cols === 0 };
 }
 
+// A run of printable ASCII, a cell a character: counted whole, so that a
+// name of megabytes written back costs a scan, not a call a character.
+const ASCII = /[\x20-\x7e]+/y;
+
 export function createEcho(widthOf) {
   // The cells TEXT takes as echoed.
   function cellsOf(text) {
     let cells = 0;
-    for (const ch of text) {
+    for (let at = 0; at < text.length;) {
+      ASCII.lastIndex = at;
+      if (ASCII.test(text)) {
+        cells += ASCII.lastIndex - at;
+        at = ASCII.lastIndex;
+        continue;
+      }
+      const ch = String.fromCodePoint(text.codePointAt(at));
       cells += isControl(ch) ? visible(ch).length : widthOf(ch);
+      at += ch.length;
     }
     return cells;
   }
