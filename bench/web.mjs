@@ -7,7 +7,8 @@
 // before and after wasm-opt and the page's size for each; the time from
 // opening the page in headless Chromium to the first prompt on screen,
 // against a page that only opens xterm.js and writes the same opening text;
-// the worst stall of the page's timers while a 5 MB name is pasted, 50,000
+// the worst stall of the page's timers while a 5 MB name is pasted (also
+// with the CPU slowed 4 times, as a slow phone's), 50,000
 // idle turns are pasted and Ctrl-U erases a 5 MB line (the tests count the
 // work per task; the limits in time are here, once each); idle
 // turns and input cut in pieces of every size through the page's WASI host
@@ -239,11 +240,15 @@ async function inputRates(game, tree) {
 
 // The worst stall of the page's timers while the game takes DURING, pasted
 // at a prompt, and runs on to its end, once each piece of BEFORE has been
-// pasted and taken.
-async function pasteStall(browser, path, label, before, during) {
+// pasted and taken; with the CPU slowed CPU times, as a slow phone's.
+async function pasteStall(browser, path, label, before, during, cpu = 1) {
   const failures = [];
   const page = await openPage(browser, path, failures);
   try {
+    if (cpu > 1) {
+      const cdp = await page.createCDPSession();
+      await cdp.send("Emulation.setCPUThrottlingRate", { rate: cpu });
+    }
     // Each text is handed to the page before it is pasted, so that the
     // meter counts the page's own work, not the transfer.
     const hand = (text) => page.evaluate((t) => { window.vaskText = t; }, text);
@@ -312,6 +317,8 @@ async function main() {
     await pasteStall(browser, pageOf(chosen),
                      "worst timer stall, a 5 MB name pasted", ["2\n"],
                      name + "\n");
+    await pasteStall(browser, pageOf(chosen),
+                     "the same, at CPU x4", ["2\n"], name + "\n", 4);
     await pasteStall(browser, pageOf(chosen),
                      "worst timer stall, 50,000 idle turns pasted", [],
                      "0\n".repeat(50000) + "2\nSam\n");

@@ -2,10 +2,12 @@
 // with touch: pinch-zoom, typing while scrolled back, copying by touch,
 // and a tap on an ended story. WHERE says how each is opened.
 import {
+  GOOD,
   WAIT_MS,
   gameOver,
   play,
   press,
+  screen,
   settled,
   until,
   waitGame,
@@ -146,6 +148,35 @@ export const SCENARIOS = {
                       [{ text: "Sam" }, { key: "Enter" }]], failures);
     await gameOver(page, failures);
   },
+  async "paste-by-touch"(page, failures) {
+    // Served, with the clipboard open to the page (by WHERE): on a phone a
+    // Paste button shows while a line is typed; tapped, the clipboard's
+    // text goes into the line like any paste, and the keyboard stays with
+    // the line: three kicks win. After the game it is gone.
+    await waitGame(page);
+    await page.evaluate(() => navigator.clipboard.writeText("1 1 1"));
+    if (!(await page.$eval("#paste", (b) => !b.hidden))) {
+      failures.push("no Paste button while a line is typed");
+      return;
+    }
+    await page.tap("#paste");
+    await until(page, () => document.getElementById("line").value ===
+                "1 1 1");
+    const focused = await page.evaluate(() => document.activeElement.id);
+    if (focused !== "line") {
+      failures.push("Paste took the focus to " + JSON.stringify(focused));
+    }
+    await press(page, [{ key: "Enter" }]);
+    await play(page, [[{ text: "Sam" }, { key: "Enter" }]], failures);
+    await gameOver(page, failures);
+    const lines = await screen(page);
+    if (!lines.includes(GOOD)) {
+      failures.push("the pasted 1 1 1 did not win:\n" + lines.join("\n"));
+    }
+    if (await page.$eval("#paste", (b) => !b.hidden)) {
+      failures.push("Paste still shows after the game");
+    }
+  },
   async "tap-after-the-end"(page, failures) {
     // A tap on the ended story leaves the keyboard with Play again, whose
     // Enter starts a new game.
@@ -172,4 +203,5 @@ export const WHERE = {
                      engines: ["chromium", "firefox", "webkit"] },
   "copy-by-touch": { view: "phone", served: true },
   "tap-after-the-end": { view: "phone" },
+  "paste-by-touch": { view: "phone", served: true },
 };

@@ -12,8 +12,14 @@ const PROMPT = "You can type 1 to kick the guys dick or type 2 to do nothing: ";
 
 // A text field's value, caret and selection, as a browser keeps them.
 function fakeField() {
+  let value = "";
   return {
-    value: "",
+    // Set, the caret goes to its end, as a browser's field does.
+    get value() { return value; },
+    set value(text) {
+      value = text;
+      this.selectionStart = this.selectionEnd = text.length;
+    },
     selectionStart: 0,
     selectionEnd: 0,
     selectionDirection: "none",
@@ -22,7 +28,7 @@ function fakeField() {
       this.selectionEnd = end;
     },
     setRangeText(text, start, end) {
-      this.value = this.value.slice(0, start) + text + this.value.slice(end);
+      this.value = value.slice(0, start) + text + value.slice(end);
       this.setSelectionRange(start + text.length, start + text.length);
     },
     // Keys as the field edits itself.
@@ -31,8 +37,9 @@ function fakeField() {
     },
     home() { this.setSelectionRange(0, 0); },
     del() {
-      this.value = this.value.slice(0, this.selectionStart) +
-        this.value.slice(this.selectionStart + 1);
+      const at = this.selectionStart;
+      this.value = value.slice(0, at) + value.slice(at + 1);
+      this.setSelectionRange(at, at);
     },
   };
 }
@@ -114,4 +121,27 @@ test("output while a line is typed follows it; the line goes on after",
   await flush();
   const lines = logicalLines(t);
   assert.deepEqual(lines.slice(-2), [PROMPT + "12", "more: x12"]);
+});
+
+test("a line longer than the field reaches the game whole, as edited",
+     async () => {
+  const { line, flush } = await prompt(80);
+  // Compared by length and ends: a diff of megabytes helps nobody.
+  const holds = (want, what) => {
+    const got = Buffer.concat(line.bytes("\n")).toString();
+    assert.ok(got === want, what + ": " + got.length + " characters, " +
+              JSON.stringify(got.slice(-12)) + ", expected " + want.length +
+              ", " + JSON.stringify(want.slice(-12)));
+  };
+  const long = "ab字\u{1f600}".repeat(3000); // past the field's keep
+  line.insert(long);
+  line.insert("tail");
+  holds(long + "tail\n", "typed");
+  // Backspace over the field's part and on into the part ahead of it.
+  for (let n = 0; n < 4 + 2; n++) line.backspace();
+  holds(long.slice(0, -3) + "\n", "erased back into the head");
+  line.erase();
+  holds("\n", "Ctrl-U");
+  assert.ok(line.empty());
+  await flush();
 });

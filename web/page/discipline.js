@@ -2,13 +2,18 @@
 // and the game: Enter hands the line on, Backspace and Ctrl-U erase, Ctrl-D
 // hands the line over as it is (on an empty line the input ends), Ctrl-C
 // and Ctrl-\ end the game. LINE is the line being typed (line.js); the
-// game's side: give(text) hands text on, endInput(), kill(echo).
+// game's side: give(parts, heard) hands on the byte arrays PARTS, of which
+// HEARD is what a screen reader is told, endInput(), kill(echo).
 export const CTRL_C = "\x03";
 export const CTRL_D = "\x04";
 export const CTRL_U = "\x15";
 export const CTRL_BACKSLASH = "\x1c"; // a terminal's quit
 const BACKSPACE = ["\x7f", "\b"];
 const CONTROL = /[\x00-\x1f\x7f]/g;
+// What a screen reader is told of a line, at most (the live region cuts
+// it there).
+const HEARD = 10000;
+const encoder = new TextEncoder();
 
 export function createDiscipline(line, write, game) {
   // Enter: the line, and its end, go to the game; the cursor to the next
@@ -16,7 +21,7 @@ export function createDiscipline(line, write, game) {
   function enter() {
     line.drawAtEnd();
     write(line.moveToEnd() + "\r\n");
-    game.give(line.text() + "\n");
+    game.give(line.bytes("\n"), line.heard(HEARD) + "\n");
     line.newline();
   }
 
@@ -29,7 +34,7 @@ export function createDiscipline(line, write, game) {
       return;
     }
     write(line.moveToEnd());
-    game.give(line.text());
+    game.give(line.bytes(""), line.heard(HEARD));
     line.clear();
   }
 
@@ -48,7 +53,7 @@ export function createDiscipline(line, write, game) {
         write(echo);
         line.newline();
       }
-      game.give(given);
+      if (given) game.give([encoder.encode(given)], given);
       echo = given = "";
     };
     const insertPlain = () => {

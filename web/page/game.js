@@ -16,13 +16,14 @@ const ECHO_PIECE = 2048;
 const OUTPUT_PIECE = 32768;
 // Backspace moves back over a row the line wrapped onto.
 const REVERSE_WRAP = "\x1b[?45h";
-const encoder = new TextEncoder();
 
 export function createGames(page) {
   const { terminal, field, line, live, again, save, hint } = page;
   let game = null;
-  // Those told what the game writes, as text (the tests).
+  // Those told what the game writes, as text (the tests), and those told
+  // when a game starts or ends.
   const listeners = [];
+  const changes = [];
 
   // Writes ECHO (the page's own drawing, and text made visible) into the
   // terminal, in pieces.
@@ -76,6 +77,7 @@ export function createGames(page) {
     // The keyboard goes on to what comes next: Enter plays again.
     again.focus();
     again.scrollIntoView({ block: "nearest" });
+    for (const change of changes) change();
   }
 
   function start() {
@@ -96,11 +98,9 @@ export function createGames(page) {
     const run = { host, killed: false, ended: false, status: undefined,
                   waiters: [], echoed: 0 };
     const discipline = createDiscipline(line, write, {
-      give(text) {
-        if (text) {
-          host.input(encoder.encode(text));
-          live.speak(text);
-        }
+      give(parts, heard) {
+        for (const part of parts) host.input(part);
+        if (heard) live.speak(heard);
       },
       endInput: () => host.endInput(),
       kill: (echo) => kill(run, echo),
@@ -119,6 +119,7 @@ export function createGames(page) {
     again.hidden = true;
     save.hide();
     field.focus();
+    for (const change of changes) change();
     page.module.then((module) => host.run(module)).then((status) => {
       if (game === run) finish(run, status);
     }, (error) => {
@@ -146,6 +147,8 @@ export function createGames(page) {
     write,
     // Tells LISTENER(text) what the game writes from now on.
     onOutput: (listener) => listeners.push(listener),
+    // Calls CHANGE() each time a game starts or ends.
+    onChange: (change) => changes.push(change),
     // Whether the field's own edits are the game's now.
     playing: () => game && !game.ended && !game.killed && !game.pacing.busy(),
     // The state of the game, and the most work in one task: characters

@@ -4,7 +4,10 @@
 // and dictation) and a screen reader can read it back; the terminal shows
 // it after the prompt, where a terminal echoes it, brought up to the field
 // at each change the field reports. A line longer than the field keeps
-// holds only its tail in the field (head is the part ahead of it).
+// holds only its tail in the field (head is the part ahead of it, kept in
+// parts as text and as the bytes handed to the game, each encoded when it
+// leaves the field, so that Enter on a line of megabytes encodes only the
+// field's tail).
 // TERMINAL gives the line its columns, rows and buffer; write(echo) draws.
 import { NOTHING_SHOWN, createEcho, fieldState, printedTo } from "./echo.js";
 import { visible } from "./visible.js";
@@ -22,9 +25,12 @@ function sizeBefore(text, at) {
   return (text.charCodeAt(at - 1) & 0xfc00) === 0xdc00 && at > 1 ? 2 : 1;
 }
 
+const encoder = new TextEncoder();
+
 export function createLine(field, widthOf, write, terminal) {
   const echo = createEcho(widthOf);
-  let head = "";
+  let head = []; // {text, bytes}, in order
+  let headSize = 0; // its characters
   // What is drawn of the field's text, where it starts on the logical line
   // (in cells) and the cursor; and the text drawn before it on that line
   // (null: too long to keep, or unknown).
@@ -75,14 +81,19 @@ export function createLine(field, widthOf, write, terminal) {
   function clear() {
     const drawn = visible(view.shown.text);
     field.value = "";
-    head = "";
+    dropHead();
     restart(drawn);
+  }
+
+  function dropHead() {
+    head = [];
+    headSize = 0;
   }
 
   // The echo has ended the line ("\r\n"): the next starts at the left.
   function newline() {
     field.value = "";
-    head = "";
+    dropHead();
     before = "";
     startAt(0);
   }
@@ -113,7 +124,7 @@ export function createLine(field, widthOf, write, terminal) {
   // terminal keeps the line that holds the cursor as it was, cut off or
   // split at the old width.
   function redraw() {
-    if (before === null || head) return;
+    if (before === null || headSize) return;
     const buffer = terminal.buffer.active;
     const y = buffer.baseY + buffer.cursorY;
     let rows = 0;
@@ -142,7 +153,8 @@ export function createLine(field, widthOf, write, terminal) {
     if (field.value.length > FIELD_MAX &&
         field.selectionEnd === field.value.length) {
       draw();
-      head += field.value;
+      head.push({ text: field.value, bytes: encoder.encode(field.value) });
+      headSize += field.value.length;
       restart(visible(field.value));
       field.value = "";
     }
@@ -155,11 +167,15 @@ export function createLine(field, widthOf, write, terminal) {
     } else if (field.selectionStart > 0) {
       const at = field.selectionStart;
       field.setRangeText("", at - sizeBefore(field.value, at), at, "end");
-    } else if (head) {
+    } else if (headSize) {
       draw();
-      const size = sizeBefore(head, head.length);
-      const gone = head.slice(-size);
-      head = head.slice(0, -size);
+      const last = head[head.length - 1];
+      const size = sizeBefore(last.text, last.text.length);
+      const gone = last.text.slice(-size);
+      last.text = last.text.slice(0, -size);
+      last.bytes = encoder.encode(last.text);
+      if (!last.text) head.pop();
+      headSize -= size;
       write(echo.erasing(gone));
       before = null;
       startAt(view.cursor.pos - echo.cellsOf(gone));
@@ -172,19 +188,21 @@ export function createLine(field, widthOf, write, terminal) {
     const { shown, lead } = view;
     let out = moveToEnd() + echo.erasing(shown.text);
     let pos = lead;
-    if (head.length > terminal.cols * terminal.rows) {
+    if (headSize > terminal.cols * terminal.rows) {
       // More than the screen holds: the screen's part of it goes.
       out = "\x1b[H\x1b[J";
       pos = 0;
       before = "";
-    } else if (head) {
-      out += "\b".repeat(echo.cellsOf(head)) + "\x1b[J";
-      pos = lead - echo.cellsOf(head);
+    } else if (headSize) {
+      const cells = head.reduce((sum, part) => sum + echo.cellsOf(part.text),
+                                0);
+      out += "\b".repeat(cells) + "\x1b[J";
+      pos = lead - cells;
       before = null;
     }
     write(out);
     field.value = "";
-    head = "";
+    dropHead();
     startAt(pos);
   }
 
@@ -201,14 +219,24 @@ export function createLine(field, widthOf, write, terminal) {
     erase,
     // The terminal was reset: nothing is drawn, the cursor at the start.
     reset() {
-      head = "";
+      dropHead();
       before = "";
       startAt(0);
     },
-    // The whole line typed so far.
-    text: () => head + field.value,
+    // The whole line typed so far, and END, as the bytes the game reads, in
+    // parts; and the first LIMIT characters of it, to be heard.
+    bytes: (end) => head.map((part) => part.bytes)
+      .concat([encoder.encode(field.value + end)]),
+    heard(limit) {
+      let text = "";
+      for (const part of head) {
+        if (text.length > limit) break;
+        text += part.text.slice(0, limit + 1);
+      }
+      return (text + field.value.slice(0, limit + 1)).slice(0, limit + 1);
+    },
     // Whether nothing has been typed on the line.
-    empty: () => !head && !field.value,
+    empty: () => !headSize && !field.value,
     // The echo of whole lines typed into an empty line, which skip the
     // field.
     echoOf: visible,

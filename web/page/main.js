@@ -12,6 +12,7 @@ import { keyAction } from "./keys.js";
 import { createLine } from "./line.js";
 import { createLiveRegion } from "./live-region.js";
 import { createSaveButton } from "./save.js";
+import { touchClipboard } from "./touch-clipboard.js";
 import { cellWidth, missing } from "./xterm-insides.js";
 
 // The module is stored gzipped, as base64: decoded in a plain loop (many
@@ -140,24 +141,14 @@ box.addEventListener("click", () => {
   else if (!again.hidden) again.focus({ preventScroll: true });
 });
 
-// What is selected on the terminal can be copied without a keyboard: a
-// Copy button shows while there is a selection (a phone's double tap or
-// drag), and a copy command sent to the page (a phone's menu) copies it.
-const copyButton = document.getElementById("copy");
-terminal.onSelectionChange(() => {
-  copyButton.hidden = !terminal.hasSelection();
+// Copy and paste by touch.
+const touch = touchClipboard(document.getElementById("copy"),
+                             document.getElementById("paste"), terminal, {
+  playing: games.playing,
+  typed,
+  focus: () => (games.playing() ? field : again),
 });
-copyButton.addEventListener("click", () => {
-  copy(terminal.getSelection(), games.playing() ? field : again);
-  terminal.clearSelection();
-});
-document.addEventListener("copy", (event) => {
-  const own = document.getSelection()?.toString();
-  if (terminal.hasSelection() && !own && event.clipboardData) {
-    event.clipboardData.setData("text/plain", terminal.getSelection());
-    event.preventDefault();
-  }
-});
+games.onChange(() => touch.update(games.playing()));
 
 const { cell } = fitTerminal(terminal, document.getElementById("screen"),
                              again.parentElement);

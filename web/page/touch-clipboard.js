@@ -1,0 +1,49 @@
+// Copy and paste without a keyboard, as on a phone: a Copy button shows
+// while something is selected on the terminal (a double tap or a drag), a
+// copy command sent to the page (a phone's menu) copies it too, and where
+// the pointer is a finger a Paste button puts the clipboard's text into
+// the line being typed. Neither button takes the focus from where typing
+// goes, so a phone's keyboard stays up.
+import { copy } from "./clipboard.js";
+
+// GAME: playing() says whether the line takes typing, typed(text) types,
+// focus() is where the focus goes back to.
+export function touchClipboard(copyButton, pasteButton, terminal, game) {
+  const finger = window.matchMedia?.("(pointer: coarse)");
+  for (const button of [copyButton, pasteButton]) {
+    button.addEventListener("pointerdown", (event) => event.preventDefault());
+  }
+
+  terminal.onSelectionChange(() => {
+    copyButton.hidden = !terminal.hasSelection();
+  });
+  copyButton.addEventListener("click", () => {
+    copy(terminal.getSelection(), game.focus());
+    terminal.clearSelection();
+  });
+  document.addEventListener("copy", (event) => {
+    const own = document.getSelection()?.toString();
+    if (terminal.hasSelection() && !own && event.clipboardData) {
+      event.clipboardData.setData("text/plain", terminal.getSelection());
+      event.preventDefault();
+    }
+  });
+
+  const label = pasteButton.textContent;
+  pasteButton.addEventListener("click", async () => {
+    try {
+      const text = await navigator.clipboard.readText();
+      if (game.playing() && text) game.typed(text.replace(/\r?\n/g, "\r"));
+      pasteButton.textContent = label;
+    } catch {
+      pasteButton.textContent = "Cannot paste here";
+    }
+  });
+  return {
+    // Shows Paste while a game takes typing, where the pointer is a finger.
+    update(playing) {
+      pasteButton.hidden = !(playing && finger?.matches &&
+                             navigator.clipboard?.readText);
+    },
+  };
+}
