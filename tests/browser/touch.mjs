@@ -5,6 +5,7 @@ import {
   GOOD,
   WAIT_MS,
   gameOver,
+  pause,
   play,
   press,
   screen,
@@ -53,7 +54,60 @@ async function doubleTapWord(page, word) {
   return true;
 }
 
+// Swipes a finger DY px up the terminal (a negative DY: down), in STEPS
+// moves MS apart; with MS above 30 the finger rests before it lifts.
+async function swipe(page, dy, steps, ms) {
+  const cdp = await page.createCDPSession();
+  const at = await page.$eval(".xterm-screen", (e) => {
+    const r = e.getBoundingClientRect();
+    return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+  });
+  const touch = (type, y) => cdp.send("Input.dispatchTouchEvent", { type,
+    touchPoints: y === null ? [] : [{ x: at.x, y }] });
+  await touch("touchStart", at.y);
+  for (let n = 1; n <= steps; n++) {
+    await touch("touchMove", at.y - dy * n / steps);
+    await pause(ms);
+  }
+  if (ms > 30) await pause(150);
+  await touch("touchEnd", null);
+}
+
 export const SCENARIOS = {
+  async swipe(page, failures) {
+    // Swiping back through the story: each slow swipe of 120 px moves the
+    // story by as many rows as the finger moved, the first as the next;
+    // a fast one glides on after the finger lifts.
+    await waitGame(page);
+    await page.evaluate(() => window.vask.paste("0\n".repeat(40)));
+    await waitGame(page);
+    const row = await page.evaluate(() => window.vask.cell().height);
+    const at = () => page.evaluate(() =>
+      window.vask.terminal.buffer.active.viewportY);
+    const want = 120 / row;
+    for (let n = 1; n <= 3; n++) {
+      const before = await at();
+      await swipe(page, -120, 8, 50);
+      const moved = before - (await at());
+      if (Math.abs(moved - want) > 1) {
+        failures.push("slow swipe " + n + " of 120 px moved the story " +
+                      moved + " rows, not about " + want.toFixed(1));
+      }
+    }
+    const before = await at();
+    await swipe(page, -120, 8, 4);
+    const lifted = await at();
+    await pause(800);
+    const glided = lifted - (await at());
+    if (!(lifted < before) || !(glided >= 2)) {
+      failures.push("a fast swipe moved the story " + (before - lifted) +
+                    " rows and then " + glided + " more, not on after the " +
+                    "finger lifted");
+    }
+    await press(page, [{ text: "2" }, { key: "Enter" }]);
+    await play(page, [[{ text: "Sam" }, { key: "Enter" }]], failures);
+    await gameOver(page, failures);
+  },
   async "pinch-zoom"(page, failures) {
     // Zoomed 2x at the prompt, the terminal keeps its columns and rows,
     // the line's row stays within the page, where the zoomed person pans
@@ -198,6 +252,7 @@ export const SCENARIOS = {
 
 export const WHERE = {
   "pinch-zoom": { view: "phone" },
+  swipe: { view: "phone" },
   // Touch is Chromium's alone here; scrolling back is not touch's only.
   "scrolled-back": { view: "phone",
                      engines: ["chromium", "firefox", "webkit"] },

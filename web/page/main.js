@@ -12,6 +12,7 @@ import { keyAction } from "./keys.js";
 import { createLine } from "./line.js";
 import { createLiveRegion } from "./live-region.js";
 import { createSaveButton } from "./save.js";
+import { swipeToScroll } from "./swipe.js";
 import { touchClipboard } from "./touch-clipboard.js";
 import { cellWidth, missing } from "./xterm-insides.js";
 
@@ -152,6 +153,7 @@ games.onChange(() => touch.update(games.playing()));
 
 const { cell } = fitTerminal(terminal, document.getElementById("screen"),
                              again.parentElement);
+swipeToScroll(terminal, box, () => cell(terminal.options.fontSize).height);
 
 // The field sits at the cursor, where an input method shows what it is
 // composing (once a frame at most, however often the cursor moves).
