@@ -7,11 +7,13 @@
 // before and after wasm-opt and the page's size for each; the time from
 // opening the page in headless Chromium to the first prompt on screen,
 // against a page that only opens xterm.js and writes the same opening text;
-// the worst stall of the page's timers while a 5 MB name is pasted (also
-// with the CPU slowed 4 times, as a slow phone's), 50,000
-// idle turns are pasted and Ctrl-U erases a 5 MB line (the tests count the
-// work per task; the limits in time are here, once each); idle
-// turns and input cut in pieces of every size through the page's WASI host
+// the time from a key to its character on screen against xterm.js echoing
+// its own input, at CPU x1 and x4; the worst stall of the page's timers
+// while a 5 MB name is pasted (also with the CPU slowed 4 times, as a slow
+// phone's), 50,000 idle turns are pasted and Ctrl-U erases a 5 MB line (the
+// tests count the work per task; the limits in time are here, once each);
+// idle turns and input cut in pieces of every size through the page's WASI
+// host
 // under node, against the native game (built into build/bench-web/native)
 // through a pipe, and how the time grows with the number of lines. Figures
 // the page must reach carry PASS or FAIL; a run that fails is a FAIL too,
@@ -127,6 +129,74 @@ async function timeToPrompt(browser, paths, opens, view) {
     }
   }
   return times.map(median);
+}
+
+// A page where xterm.js echoes what is typed itself, from its own input:
+// the yardstick for the page's echo.
+function echoYardstick(opening) {
+  const xterm = join(root, "node_modules", "@xterm", "xterm");
+  const page = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>" +
+    readFileSync(join(xterm, "css", "xterm.css"), "utf8") + "</style></head>" +
+    "<body><div id=\"terminal\"></div><script>" +
+    readFileSync(join(xterm, "lib", "xterm.js"), "utf8") + "</script><script>" +
+    "const t = new Terminal({ convertEol: true });" +
+    "t.open(document.getElementById('terminal'));" +
+    "t.onData((d) => t.write(d === '\\x7f' ? '\\b \\b' : d));" +
+    "t.write(" + JSON.stringify(opening) + ");t.focus();</script></body></html>";
+  const path = join(build, "xterm-echo.html");
+  writeFileSync(path, page);
+  return path;
+}
+
+// The median frames (animation frames begun) and time, in ms, from a key's
+// keydown to its character drawn on the terminal, on each of PATHS (at
+// their first prompt), PRESSES times, with the CPU slowed CPU times. A
+// character drawn in the frame after its key counts 1.
+async function echoTime(browser, paths, presses, cpu) {
+  const seen = paths.map(() => ({ frames: [], ms: [] }));
+  for (const [at, path] of paths.entries()) {
+    const page = await browser.newPage();
+    await page.goto(pathToFileURL(path).href);
+    await page.waitForFunction((prompt) => document.querySelector(
+      ".xterm-rows")?.textContent.includes(prompt), { polling: "raf" },
+    PROMPTS[0].trimEnd());
+    const cdp = await page.createCDPSession();
+    await cdp.send("Emulation.setCPUThrottlingRate", { rate: cpu });
+    for (let n = 0; n < presses; n++) {
+      await page.evaluate(() => { window.vaskDrawn = new Promise((done) => {
+        let frames = null;
+        let start = 0;
+        let tick = 0;
+        const count = () => {
+          if (frames !== null) frames++;
+          tick = requestAnimationFrame(count);
+        };
+        count();
+        const rows = document.querySelector(".xterm-rows");
+        const drawn = new MutationObserver(() => {
+          if (frames === null || !rows.textContent.includes("7")) return;
+          drawn.disconnect();
+          cancelAnimationFrame(tick);
+          done({ frames, ms: performance.now() - start });
+        });
+        drawn.observe(rows, { childList: true, subtree: true,
+                              characterData: true });
+        addEventListener("keydown", (e) => {
+          frames = 0;
+          start = e.timeStamp;
+        }, { once: true, capture: true });
+      }); });
+      await page.keyboard.press("7");
+      const { frames, ms } = await page.evaluate(() => window.vaskDrawn);
+      seen[at].frames.push(frames);
+      seen[at].ms.push(ms);
+      await page.keyboard.press("Backspace");
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    await page.close();
+  }
+  return seen.map(({ frames, ms }) => ({ frames: median(frames),
+                                         ms: median(ms) }));
 }
 
 // Builds the native game as a plain release build; returns its path.
@@ -311,6 +381,19 @@ async function main() {
                (times[at] / stick).toFixed(2), times[at] <= 1.5 * stick,
                "at most 1.5");
       }
+    }
+    const echoes = [echoYardstick(opening), pageOf(chosen)];
+    for (const cpu of [1, 4]) {
+      console.log("\nA key to its character on screen, CPU x" + cpu +
+                  ", median of 20:");
+      const [stick, game] = await echoTime(browser, echoes, 20, cpu);
+      line("xterm.js echoing its own input", stick.frames + " frames, " +
+           stick.ms.toFixed(1) + " ms");
+      line("the game's page, -Oz", game.frames + " frames, " +
+           game.ms.toFixed(1) + " ms");
+      figure("page / xterm.js echoing, in frames",
+             (game.frames / stick.frames).toFixed(2),
+             game.frames <= 1.2 * stick.frames, "at most 1.2");
     }
     console.log("\nLong pastes, in the -Oz page:");
     const name = "n".repeat(5 * 1024 * 1024);

@@ -76,13 +76,15 @@ function open(browser, failures, options = {}) {
   let before;
   if (options.slowLoad) {
     before = [(ms) => {
-      const compile = WebAssembly.compile;
-      WebAssembly.compile = (bytes) => {
-        window.vaskCompiled = new Promise((resolve) => {
-          setTimeout(() => resolve(compile(bytes)), ms);
-        });
-        return window.vaskCompiled;
-      };
+      for (const name of ["compile", "compileStreaming"]) {
+        const compile = WebAssembly[name];
+        WebAssembly[name] = (bytes) => {
+          window.vaskCompiled = new Promise((resolve) => {
+            setTimeout(() => resolve(compile(bytes)), ms);
+          });
+          return window.vaskCompiled;
+        };
+      }
     }, LOAD_DELAY_MS];
   } else if (options.noWasm) {
     before = [() => { delete window.WebAssembly; }];

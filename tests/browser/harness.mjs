@@ -203,10 +203,10 @@ export async function nameBack(page, name, way, failures, parts = 1, end = "ente
   }
 }
 
-// Double-clicks the word WORD on the last row that shows it; returns
-// whether one did.
-export async function doubleClickWord(page, word) {
-  const at = await page.evaluate((word) => {
+// Where the word WORD is drawn on the last row that shows it (a point
+// inside its second character), or null.
+export function wordAt(page, word) {
+  return page.evaluate((word) => {
     const t = window.vask.terminal;
     const b = t.buffer.active;
     for (let y = b.baseY + t.rows - 1; y >= b.viewportY; y--) {
@@ -221,6 +221,12 @@ export async function doubleClickWord(page, word) {
     }
     return null;
   }, word);
+}
+
+// Double-clicks the word WORD on the last row that shows it; returns
+// whether one did.
+export async function doubleClickWord(page, word) {
+  const at = await wordAt(page, word);
   if (at) await page.mouse.click(at.x, at.y, { clickCount: 2 });
   return at !== null;
 }

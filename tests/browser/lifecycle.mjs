@@ -19,6 +19,16 @@ import {
 } from "./harness.mjs";
 
 export const SCENARIOS = {
+  async "xterm-insides"(page, failures) {
+    // The xterm.js insides the page leans on (web/page/xterm-insides.js)
+    // are all there: an upgrade that took one away fails here, by name.
+    await waitGame(page);
+    const missing = await page.evaluate(() => window.vask.missingInsides());
+    for (const name of missing) {
+      failures.push("xterm.js no longer has " + name +
+                    ", which web/page/xterm-insides.js uses");
+    }
+  },
   async "ctrl-c-while-loading"(page, failures) {
     // main holds the module back: Ctrl-C comes before it has loaded.
     await press(page, [{ ctrl: "KeyC" }]);

@@ -12,6 +12,7 @@ import {
   settled,
   until,
   waitGame,
+  wordAt,
 } from "./harness.mjs";
 
 // The terminal's size, its view's place in the story, and where the
@@ -33,21 +34,7 @@ function look(page) {
 // Double-taps the word WORD on the last row that shows it; returns whether
 // there was one.
 async function doubleTapWord(page, word) {
-  const at = await page.evaluate((word) => {
-    const t = window.vask.terminal;
-    const b = t.buffer.active;
-    for (let y = b.baseY + t.rows - 1; y >= b.viewportY; y--) {
-      const x = b.getLine(y).translateToString(true).lastIndexOf(word);
-      if (x >= 0) {
-        const cell = window.vask.cell();
-        const box = document.querySelector(".xterm-screen")
-          .getBoundingClientRect();
-        return { x: box.left + (x + 1.5) * cell.width,
-                 y: box.top + (y - b.viewportY + 0.5) * cell.height };
-      }
-    }
-    return null;
-  }, word);
+  const at = await wordAt(page, word);
   if (!at) return false;
   await page.touchscreen.tap(at.x, at.y);
   await page.touchscreen.tap(at.x, at.y);

@@ -1,6 +1,7 @@
 // A terminal without a browser for the page's pure modules: xterm.js's
 // headless build, the same parser and buffer the page draws with.
 import pkg from "@xterm/headless";
+import { storyText } from "../../web/page/story.js";
 
 const { Terminal } = pkg;
 
@@ -20,17 +21,8 @@ export const widthOn = (t) => (ch) =>
   t._core.unicodeService.getStringCellWidth(ch);
 
 // The logical lines of T's buffer: rows joined where they wrapped, trailing
-// spaces dropped (an erased cell holds one).
+// spaces dropped (an erased cell holds one), as the saved story has them.
 export function logicalLines(t) {
-  const buffer = t.buffer.active;
-  const lines = [];
-  for (let y = 0; y < buffer.length; y++) {
-    const row = buffer.getLine(y);
-    const text = row.translateToString(true);
-    if (row.isWrapped && lines.length) lines[lines.length - 1] += text;
-    else lines.push(text);
-  }
-  const trimmed = lines.map((line) => line.trimEnd());
-  while (trimmed.length && !trimmed[trimmed.length - 1]) trimmed.pop();
-  return trimmed;
+  const text = storyText(t.buffer.active);
+  return text ? text.slice(0, -1).split("\n") : [];
 }

@@ -8,7 +8,7 @@ import { createWasiHost } from "../host/wasi-host.js";
 import { CTRL_BACKSLASH, CTRL_C, createDiscipline } from "./discipline.js";
 import { createPacing } from "./pacing.js";
 import { visible } from "./visible.js";
-import { showCursor } from "./xterm-insides.js";
+import { parseNextWriteAtOnce, showCursor } from "./xterm-insides.js";
 
 // xterm.js parses a write whole: an echo of many lines, and the game's long
 // output, go in pieces of these sizes, between which it hands the page back.
@@ -25,9 +25,11 @@ export function createGames(page) {
   const listeners = [];
   const changes = [];
 
-  // Writes ECHO (the page's own drawing, and text made visible) into the
-  // terminal, in pieces.
+  // Writes ECHO (the page's own drawing, and text made visible), which
+  // answers what was typed, into the terminal, in pieces.
   function write(echo) {
+    // Drawn in the next frame, as a terminal's echo of a key.
+    parseNextWriteAtOnce(terminal);
     writeInPieces(echo, ECHO_PIECE);
     if (game) game.echoed = Math.max(game.echoed, echo.length);
   }

@@ -30,6 +30,11 @@ function compileGame() {
   }
   const stream = new Blob([packed]).stream()
     .pipeThrough(new DecompressionStream("gzip"));
+  // Compiled as it is unpacked, where the engine can.
+  if (typeof WebAssembly.compileStreaming === "function") {
+    return WebAssembly.compileStreaming(new Response(stream,
+      { headers: { "Content-Type": "application/wasm" } }));
+  }
   return new Response(stream).arrayBuffer()
     .then((wasm) => WebAssembly.compile(wasm));
 }
@@ -55,11 +60,13 @@ const terminal = new Terminal({
   // Its own input is never focused (the line's field is): the cursor is
   // drawn whole all the same.
   cursorInactiveStyle: "block",
+  // The page says when typing returns to the prompt (toPrompt below).
+  scrollOnUserInput: false,
 });
 terminal.open(box);
-// The terminal takes no input of its own, so nothing it would answer (a
-// focus report, say) can reach the game: the line's field takes it all.
-terminal.options.disableStdin = true;
+// The terminal takes no input of its own, and nothing listens to what it
+// would send (a focus report, say), so none of it can reach the game: the
+// line's field takes it all. (Its stdin stays on for parseNextWriteAtOnce.)
 terminal.textarea.disabled = true;
 terminal.textarea.setAttribute("aria-hidden", "true");
 followColours(terminal);

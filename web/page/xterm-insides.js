@@ -21,6 +21,16 @@ export function cellSize(terminal) {
   return { width, height };
 }
 
+// Has the next write parsed at once, in this task, as xterm.js parses the
+// answer to its own input, rather than in a later one (a frame late). It
+// is a public call (input, as if the user had typed nothing, with the
+// terminal's stdin on and nothing listening to it); that it makes the next
+// write synchronous is xterm.js's inside (its write buffer's
+// handleUserInput). Stands in for a public "this write answers a key".
+export function parseNextWriteAtOnce(terminal) {
+  terminal.input("", true);
+}
+
 // The names of the insides above that TERMINAL (an opened one) lacks.
 export function missing(terminal) {
   const core = terminal._core;
@@ -30,6 +40,8 @@ export function missing(terminal) {
     "_core._showCursor": typeof core?._showCursor === "function",
     "_core._renderService.dimensions.css.cell":
       typeof core?._renderService?.dimensions?.css?.cell?.width === "number",
+    "_core._writeBuffer.handleUserInput":
+      typeof core?._writeBuffer?.handleUserInput === "function",
   };
   return Object.keys(checks).filter((name) => !checks[name]);
 }
