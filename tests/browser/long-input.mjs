@@ -3,6 +3,7 @@
 // WHERE says how each is opened and in which engines, where not
 // Chromium alone at its default size.
 import {
+  TEXTS,
   THANKS_SAM,
   WAIT_MS,
   captureOutput,
@@ -13,6 +14,7 @@ import {
   nameBack,
   outputSince,
   play,
+  press,
   screen,
   waitEnd,
   waitGame,
@@ -61,6 +63,86 @@ export const SCENARIOS = {
     workBounded((await gameState(page)).most,
                 failures, "a 5 MB name pasted");
   },
+  async "long-line-edits"(page, failures) {
+    // A name of 5,000 characters pasted edits as a plain field given the
+    // same keys (a field beside the page's, typed into alike): Backspace,
+    // select all and a letter, Home and Delete, the arrows; and the name
+    // the game writes back is the field's. Past the field's keep, a
+    // Backspace at its start erases on into the line ahead of it.
+    await play(page, [[{ text: "2" }, { key: "Enter" }]], failures);
+    await waitGame(page);
+    const name = longName(5000);
+    await page.evaluate(() => {
+      const plain = document.body.appendChild(document.createElement("input"));
+      plain.id = "plain";
+    });
+    const both = async (what, act) => {
+      for (const id of ["line", "plain"]) {
+        await page.focus("#" + id);
+        await act();
+      }
+      const [line, plain] = await page.evaluate(() => [
+        document.getElementById("line").value,
+        document.getElementById("plain").value]);
+      if (line !== plain) {
+        failures.push(what + ": the line holds " + line.length +
+                      " characters (" + JSON.stringify(line.slice(-20)) +
+                      "), a plain field " + plain.length + " (" +
+                      JSON.stringify(plain.slice(-20)) + ")");
+      }
+    };
+    const paste = () => page.evaluate((n) => {
+      const field = document.activeElement;
+      if (field.id === "line") window.vask.paste(n);
+      else field.setRangeText(n, field.selectionStart, field.selectionEnd,
+                              "end");
+    }, name);
+    await both("pasted", paste);
+    await both("Backspace x10", async () => {
+      for (let n = 0; n < 10; n++) await page.keyboard.press("Backspace");
+    });
+    await both("select all and a letter", async () => {
+      await chord(page, "Control", "KeyA");
+      await page.keyboard.type("x");
+    });
+    await both("pasted again", paste);
+    await both("Home, Delete, arrows, a letter", async () => {
+      await page.keyboard.press("Home");
+      await page.keyboard.press("Delete");
+      for (let n = 0; n < 3; n++) await page.keyboard.press("ArrowRight");
+      await page.keyboard.type("y");
+    });
+    const want = await page.$eval("#plain", (e) => e.value);
+    await page.evaluate(() => document.getElementById("plain").remove());
+    await page.focus("#line");
+    await captureOutput(page);
+    await press(page, [{ key: "Enter" }]);
+    await gameOver(page, failures);
+    const got = await outputSince(page);
+    if (got !== TEXTS.thanks + want + "\n") {
+      failures.push("the game wrote back " + got.length + " characters, " +
+                    "not the field's " + (want.length + 1));
+    }
+  },
+  async "backspace-past-the-field"(page, failures) {
+    // A line longer than the field keeps: Backspace at the field's start
+    // erases on into the part ahead of it, one character a key.
+    await play(page, [[{ text: "2" }, { key: "Enter" }]], failures);
+    await waitGame(page);
+    const name = longName(70000);
+    await page.evaluate((n) => window.vask.paste(n), name);
+    await waitGame(page);
+    for (let n = 0; n < 5; n++) await page.keyboard.press("Backspace");
+    await captureOutput(page);
+    await press(page, [{ key: "Enter" }]);
+    await gameOver(page, failures);
+    const got = await outputSince(page);
+    if (got !== TEXTS.thanks + name.slice(0, -5) + "\n") {
+      failures.push("after 5 Backspaces the game wrote back " + got.length +
+                    " characters, not " + (TEXTS.thanks.length +
+                                           name.length - 5 + 1));
+    }
+  },
   async "erase-after-paste"(page, failures) {
     // Ctrl+U after a 5 MB paste erases it in bounded pieces of work; the
     // name typed then is the one read.
@@ -107,5 +189,6 @@ export const SCENARIOS = {
 };
 
 export const WHERE = {
+  "long-line-edits": { engines: ["chromium", "firefox"] },
 
 };

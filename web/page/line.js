@@ -14,8 +14,10 @@ import { visible } from "./visible.js";
 
 // A line longer than this is kept out of the field but for its last part,
 // so that a huge paste costs what it takes (ahead of the field, it is
-// still erased by Backspace and Ctrl-U).
-export const FIELD_MAX = 4096;
+// still erased by Backspace and Ctrl-U): a field of 600,000 characters
+// takes 36-68 ms an edit, one of 5 MB 300-560 ms (Firefox, Chromium). Up
+// to it, the whole line edits as a field.
+export const FIELD_MAX = 65536;
 // What is drawn before the field's text on the logical line is kept, to
 // draw the line anew after a resize, up to this many characters.
 const REDRAW_MAX = 65536;
@@ -237,6 +239,10 @@ export function createLine(field, widthOf, write, terminal) {
     },
     // Whether nothing has been typed on the line.
     empty: () => !headSize && !field.value,
+    // Whether Backspace at the field's start has the line ahead of it to
+    // erase (the field's own Backspace has nothing there).
+    erasesAhead: () => headSize > 0 && field.selectionStart === 0 &&
+      field.selectionEnd === 0,
     // The echo of whole lines typed into an empty line, which skip the
     // field.
     echoOf: visible,

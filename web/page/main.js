@@ -123,6 +123,12 @@ field.addEventListener("paste", (event) => {
   typed(event.clipboardData.getData("text/plain").replace(/\r?\n/g, "\r"));
 });
 field.addEventListener("keydown", (event) => {
+  if (event.key === "Backspace" && !event.ctrlKey && !event.altKey &&
+      !event.metaKey && line.erasesAhead()) {
+    event.preventDefault();
+    typed("\x7f");
+    return;
+  }
   const action = keyAction(event, {
     fieldSelected: field.selectionStart !== field.selectionEnd,
     terminalSelected: terminal.hasSelection(),
