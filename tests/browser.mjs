@@ -5,14 +5,15 @@
 //
 //   browser.mjs --page vask-rpg.html --remote [--served]
 //   browser.mjs --page vask-rpg.html [--engine E] [--view V | --views V,W]
-//               NAME
+//               NAME...
 //   browser.mjs --list
 //
 // With --remote it opens the page (from a local web server with --served)
 // and takes moves from the terminal runner, tests/terminal.py (see
-// browser/remote.mjs). NAME is one of the page's own scenarios, which have
-// no terminal's screen to compare: each file of browser/ holds those of one
-// behaviour, and says where each runs. --list prints ENGINE/NAME for each.
+// browser/remote.mjs). Each NAME is one of the page's own scenarios, which
+// have no terminal's screen to compare (each file of browser/ holds those
+// of one behaviour, and says where each runs), played in turn in one
+// browser, a fresh page each. --list prints ENGINE/FILE/NAME for each.
 import { appendFileSync } from "node:fs";
 import { parseArgs } from "node:util";
 import { NEEDS, findBrowser, launchBrowser } from "../web/browsers.mjs";
@@ -28,12 +29,13 @@ import * as story from "./browser/story.mjs";
 import * as touch from "./browser/touch.mjs";
 
 const LOAD_DELAY_MS = 1000;
-const FILES = [accessibility, clipboard, input, layout, lifecycle, longInput,
-               story, touch];
+const FILES = { accessibility, clipboard, input, layout, lifecycle,
+  "long-input": longInput, story, touch };
 // Every scenario, and where it runs: {engines, view, served, slowLoad,
 // noWasm, scriptsOff, axe, bySize}, by its name.
-const SCENARIOS = Object.assign({}, ...FILES.map((f) => f.SCENARIOS));
-const WHERE = Object.assign({}, ...FILES.map((f) => f.WHERE));
+const SCENARIOS = Object.assign({}, ...Object.values(FILES)
+  .map((f) => f.SCENARIOS));
+const WHERE = Object.assign({}, ...Object.values(FILES).map((f) => f.WHERE));
 
 const { values: args, positionals } = parseArgs({
   options: {
@@ -48,7 +50,7 @@ const { values: args, positionals } = parseArgs({
   },
   allowPositionals: true,
 });
-const scenario = positionals[0];
+const scenario = positionals.join(", ");
 
 function fail(lines) {
   console.log("FAIL: browser scenario " + scenario);
@@ -94,20 +96,23 @@ function open(browser, failures, options = {}) {
 
 async function main() {
   if (args.list) {
-    // ENGINE/NAME, one for each engine a scenario runs in.
-    console.log(Object.keys(SCENARIOS)
-      .filter((name) => !WHERE[name]?.bySize)
-      .flatMap((name) => (WHERE[name]?.engines ?? ["chromium"])
-        .map((e) => e + "/" + name)).join(";"));
+    // ENGINE/FILE/NAME, one for each engine a scenario runs in.
+    console.log(Object.entries(FILES).flatMap(([file, { SCENARIOS: own }]) =>
+      Object.keys(own).filter((name) => !WHERE[name]?.bySize)
+        .flatMap((name) => (WHERE[name]?.engines ?? ["chromium"])
+          .map((e) => e + "/" + file + "/" + name))).join(";"));
     return;
   }
   if (args.remote) {
     await remote(args, open);
     return;
   }
-  const own = SCENARIOS[scenario];
-  if (!own) fail(["no such scenario of the page's own"]);
-  const where = WHERE[scenario] ?? {};
+  // Each scenario named, in each window of --views (a page each, one
+  // browser for all), or the one of --view, or the scenario's own.
+  const unknown = positionals.filter((name) => !SCENARIOS[name]);
+  if (!positionals.length || unknown.length) {
+    fail(["no such scenario of the page's own: " + unknown.join(", ")]);
+  }
   const failures = [];
   const engine = args.engine;
   if (!findBrowser(engine)) skip(NEEDS[engine]);
@@ -115,30 +120,32 @@ async function main() {
   // them unless told).
   const browser = await launchBrowser(engine, args.scrollbars && engine ===
     "chromium" ? { ignoreDefaultArgs: ["--hide-scrollbars"] } : {});
-  // In each window of --views (a page each, one browser for all), or the
-  // one of --view, or the scenario's own.
-  const views = args.views?.split(",") ?? [args.view ?? where.view];
   try {
-    for (const view of views) {
-      const seen = [];
-      const page = await open(browser, seen, {
-        ...where,
-        view,
-        clipboard: where.clipboard ?? where.served,
-      });
-      // As a person would, where the engine gives the page no focus of its
-      // own.
-      if (engine === "firefox") {
-        await page.click("#terminal");
+    for (const name of positionals) {
+      const where = WHERE[name] ?? {};
+      const views = args.views?.split(",") ?? [args.view ?? where.view];
+      for (const view of views) {
+        const seen = [];
+        const page = await open(browser, seen, {
+          ...where,
+          view,
+          clipboard: where.clipboard ?? where.served,
+        });
+        // As a person would, where the engine gives the page no focus of
+        // its own.
+        if (engine === "firefox") {
+          await page.click("#terminal");
+        }
+        // A page unlike the one the scenario expects ends it with a
+        // failure that says where, not with a crash.
+        await SCENARIOS[name](page, seen, engine).catch((error) => {
+          seen.push("the scenario stopped: " + error.message);
+        });
+        const label = [positionals.length > 1 ? name : "",
+          views.length > 1 ? view : ""].filter(Boolean).join(", ");
+        failures.push(...seen.map((f) => label ? label + ": " + f : f));
+        await page.close();
       }
-      // A page unlike the one the scenario expects ends it with a failure
-      // that says where, not with a crash.
-      await own(page, seen, engine).catch((error) => {
-        seen.push("the scenario stopped: " + error.message);
-      });
-      failures.push(...seen.map((f) => views.length > 1 ? view + ": " + f
-        : f));
-      if (views.length > 1) await page.close();
     }
   } finally {
     await browser.close();

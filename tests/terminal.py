@@ -270,9 +270,21 @@ class Browser:
                 self.status = None
                 if self.wait_prompt(QUIET, time.monotonic() + 10):
                     self.fresh = self.ask(op="lines")["lines"]
-            self.failures = self.ask(op="finish")["failures"]
-            self.proc.stdin.close()
-            self.proc.wait()
+            self.failures = self.ask(op="done")["failures"]
+
+    def next_page(self):
+        """Opens the page afresh in the same browser, for the next
+        scenario."""
+        self.hello = self.ask(op="fresh")
+        self.status, self.final, self.fresh, self.failures = (None, None,
+                                                              None, [])
+
+    def close(self):
+        """Closes the browser; returns what the page did wrong last."""
+        failures = self.ask(op="finish")["failures"]
+        self.proc.stdin.close()
+        self.proc.wait()
+        return failures
 
 
 def play(term, steps, slow):
@@ -305,20 +317,41 @@ def play(term, steps, slow):
     return failures
 
 
-def scenario(args):
-    """Plays the scenario ARGS.scenario and compares its screen."""
-    steps = keystrokes(args.scenario + ".keys")
+def scenarios(args):
+    """Plays each scenario of ARGS.scenario and compares its screen; on the
+    page, all in one browser, a fresh page each."""
+    names = args.scenario
+    if not names:
+        return vasktest.report(["no scenario named"], "terminal scenarios")
+    if not args.page:
+        return max(scenario(args, name) for name in names)
+    term = Browser(args.node, args.page, args.served, args.view,
+                   args.inserted, args.engine, args.again)
+    if "skip" in term.hello:
+        return vasktest.skip(term.hello["skip"])
+    status = 0
+    try:
+        for number, name in enumerate(names):
+            if number:
+                term.next_page()
+            status = max(status, scenario(args, name, term))
+    finally:
+        leftover = term.close()
+    if leftover:
+        status = max(status, vasktest.report(leftover, "the page"))
+    return status
+
+
+def scenario(args, name, term=None):
+    """Plays the scenario NAME and compares its screen, on the page TERM or
+    else a terminal of its own."""
+    steps = keystrokes(name + ".keys")
     expected = []  # from NAME.screen, unless --view or --print say otherwise
     if not args.print and not (args.page and args.exe):
-        with open(args.scenario + ".screen", encoding="utf-8") as f:
+        with open(name + ".screen", encoding="utf-8") as f:
             expected = f.read().splitlines()
     slow = vasktest.slowdown(args)
-    if args.page:
-        term = Browser(args.node, args.page, args.served, args.view,
-                       args.inserted, args.engine, args.again)
-        if "skip" in term.hello:
-            return vasktest.skip(term.hello["skip"])
-    else:
+    if term is None:
         term = Terminal(vasktest.command(args.exe, args.emulator),
                         paced=bool(args.emulator))
     failures = play(term, steps, slow)
@@ -341,12 +374,12 @@ def scenario(args):
                             "screen's %d rows" % (len(actual), rows))
         what = "the game on a terminal of %dx%d" % (columns, rows)
     else:
-        what = os.path.basename(args.scenario) + ".screen"
+        what = os.path.basename(name) + ".screen"
     if args.print:
         # For writing a new NAME.screen: what the terminal shows.
         print("\n".join(actual))
         return vasktest.report(failures, "terminal scenario "
-                               + os.path.basename(args.scenario))
+                               + os.path.basename(name))
     # The screen first, whatever else failed: a text changed without its
     # fixtures shows there, and the checks after it follow from it.
     if actual != expected:
@@ -354,7 +387,7 @@ def scenario(args):
         if not (args.page and args.exe):
             hint = ("\n(if the game's texts changed on purpose, update %s "
                     "from terminal.py --print, and tests/texts.json)"
-                    % os.path.relpath(args.scenario + ".screen"))
+                    % os.path.relpath(name + ".screen"))
         failures.insert(0, "the screen differs from %s:\n%s%s" % (
             what,
             vasktest.diff_lines([line + "|" for line in expected],
@@ -367,7 +400,7 @@ def scenario(args):
                             "first screen (the texts of tests/texts.json): "
                             "%r" % term.fresh)
     return vasktest.report(failures, "terminal scenario "
-                           + os.path.basename(args.scenario))
+                           + os.path.basename(name))
 
 
 WRITE = re.compile(r'^write\(1, "((?:[^"\\]|\\.)*)"(\.\.\.)?, \d+\)\s+= \d+$')
@@ -448,11 +481,12 @@ def main():
     parser.add_argument("--print", action="store_true",
                         help="print the screen instead of comparing it "
                         "(to write a new NAME.screen)")
-    parser.add_argument("scenario", nargs="?",
-                        help="tests/screens/NAME, without an extension")
+    parser.add_argument("scenario", nargs="*",
+                        help="tests/screens/NAME, without an extension; on "
+                        "the page, several in turn in one browser")
     args = parser.parse_args()
     if args.page and not args.exe:
-        return scenario(args)
+        return scenarios(args)
     if not args.exe:
         parser.error("--exe or --page is needed")
     if pyte is None:
@@ -463,7 +497,7 @@ def main():
         return vasktest.skip("no pseudo-terminal here: %s" % error)
     if args.writes:
         return write_calls(args)
-    return scenario(args)
+    return scenarios(args)
 
 
 if __name__ == "__main__":

@@ -222,6 +222,8 @@ async function launchWebKit(driverPath) {
       for (const [fn, args] of onLoad) await evaluate(fn, ...args);
     },
     evaluate,
+    // One page for the session: the next goto makes it fresh.
+    close: async () => {},
     click: (selector) => evaluate((selector) =>
       document.querySelector(selector).click(), selector),
     keyboard: {

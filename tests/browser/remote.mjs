@@ -28,6 +28,8 @@ function keysOf(text) {
 //    "text": T}       {}
 //   {"op": "lines"}  {"lines": the whole screen, scrollback first}
 //   {"op": "again"}  {}, once Enter has been pressed for Play again
+//   {"op": "done"}   {"failures": [...]}: what the page did wrong so far
+//   {"op": "fresh"}  a new page in its place, answered as the first line
 //   {"op": "finish"} {"failures": [...]}, and the browser closes.
 // The first line says {"ready": true, "cols", "rows", "font": its size,
 // "drawn": a row's height on screen, "right": the terminal's right edge,
@@ -42,14 +44,18 @@ export async function remote(args, open) {
     reply({ skip: NEEDS[args.engine] });
     return;
   }
-  const failures = [];
+  let failures = [];
   const browser = await launchBrowser(args.engine);
-  try {
-    const page = await open(browser, failures, {
+  let page = null;
+  // Opens the page afresh (the last one closed) and says how it is laid out.
+  const fresh = async () => {
+    if (page) await page.close();
+    page = await open(browser, failures, {
       served: args.served,
       view: args.view,
     });
-    // As a person would, where the engine gives the page no focus of its own.
+    // As a person would, where the engine gives the page no focus of its
+    // own.
     if (args.engine === "firefox") await page.click("#terminal");
     reply(await page.evaluate(() => {
       const row = document.querySelector(".xterm-rows > div")
@@ -65,6 +71,9 @@ export async function remote(args, open) {
         width: window.innerWidth,
       };
     }));
+  };
+  try {
+    await fresh();
     for await (const line of createInterface({ input: process.stdin })) {
       const move = JSON.parse(line);
       if (move.op === "wait") {
@@ -83,14 +92,17 @@ export async function remote(args, open) {
         reply({});
       } else if (move.op === "lines") {
         reply({ lines: await screen(page) });
-      } else if (move.op === "finish") {
+      } else if (move.op === "done" || move.op === "finish") {
         const { ended } = await gameState(page);
         if (ended && (await page.evaluate(() =>
           document.getElementById("again").hidden))) {
           failures.push("no Play again button once the game has ended");
         }
         reply({ failures });
-        break;
+        failures = [];
+        if (move.op === "finish") break;
+      } else if (move.op === "fresh") {
+        await fresh();
       }
     }
   } finally {
