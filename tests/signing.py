@@ -143,8 +143,9 @@ def main():
     except (RuntimeError, OSError, subprocess.SubprocessError) as error:
         failures.append(str(error))
     finally:
-        subprocess.run(["gpgconf", "--homedir", os.path.join(root, "k"),
-                        "--kill", "gpg-agent"], capture_output=True)
+        for ring in ("k", "p"):
+            subprocess.run(["gpgconf", "--homedir", os.path.join(root, ring),
+                            "--kill", "gpg-agent"], capture_output=True)
         shutil.rmtree(root, ignore_errors=True)
     return vasktest.report(failures, "signing the checksums")
 
