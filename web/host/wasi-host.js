@@ -16,7 +16,7 @@ export const YIELD_EVERY_MS = 8;
 export const YIELD_EVERY_READS = 1000;
 
 // Thrown into the module when the game is killed, so none of it runs on.
-class Killed {}
+function Killed() {}
 
 // Returns a host for one run of the module. output(bytes) receives what
 // the game writes to standard output. Call input(bytes) with typed input

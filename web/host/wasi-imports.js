@@ -8,10 +8,8 @@ const WASI_ESPIPE = 70;
 const WASI_FILETYPE_UNKNOWN = 0;
 
 // Thrown by proc_exit to stop the module; carries the exit status.
-export class ExitStatus {
-  constructor(code) {
-    this.code = code;
-  }
+export function ExitStatus(code) {
+  this.code = code;
 }
 
 export function createImports(memory, read, write) {
