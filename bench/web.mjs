@@ -76,24 +76,32 @@ function pageOf(tree) {
   return join(dir, readdirSync(dir).find((name) => name.endsWith(".html")));
 }
 
+// Writes build/NAME.html, a page with xterm.js alone and SCRIPT run after
+// it (META goes in its head); returns its path. The yardsticks.
+function xtermPage(name, script, meta = "") {
+  const xterm = join(root, "node_modules", "@xterm", "xterm");
+  const page = "<!DOCTYPE html><html><head><meta charset=\"utf-8\">" +
+    meta + "<style>" +
+    readFileSync(join(xterm, "css", "xterm.css"), "utf8") + "</style></head>" +
+    "<body><div id=\"terminal\"></div><script>" +
+    readFileSync(join(xterm, "lib", "xterm.js"), "utf8") + "</script><script>" +
+    script + "</script></body></html>";
+  const path = join(build, name + ".html");
+  writeFileSync(path, page);
+  return path;
+}
+
 // A page that only opens xterm.js and writes the game's opening text.
 // The yardstick: xterm.js alone, in a page with the game page's viewport,
 // opened at the game page's size in that window (SIZE: cols, rows and
 // fontSize), writing OPENING. NAME tells the windows apart.
 function yardstickPage(opening, size, name) {
-  const xterm = join(root, "node_modules", "@xterm", "xterm");
-  const page = "<!DOCTYPE html><html><head><meta charset=\"utf-8\">" +
-    "<meta name=\"viewport\" content=\"width=device-width, " +
-    "initial-scale=1\"><style>" +
-    readFileSync(join(xterm, "css", "xterm.css"), "utf8") + "</style></head>" +
-    "<body><div id=\"terminal\"></div><script>" +
-    readFileSync(join(xterm, "lib", "xterm.js"), "utf8") + "</script><script>" +
+  return xtermPage("xterm-only-" + name,
     "const t = new Terminal(" + JSON.stringify({ ...size, convertEol: true }) +
     ");t.open(document.getElementById('terminal'));" +
-    "t.write(" + JSON.stringify(opening) + ");</script></body></html>";
-  const path = join(build, "xterm-only-" + name + ".html");
-  writeFileSync(path, page);
-  return path;
+    "t.write(" + JSON.stringify(opening) + ");",
+    "<meta name=\"viewport\" content=\"width=device-width, " +
+    "initial-scale=1\">");
 }
 
 // The terminal's size and font on the page PATH in a window VIEW.
@@ -134,18 +142,11 @@ async function timeToPrompt(browser, paths, opens, view) {
 // A page where xterm.js echoes what is typed itself, from its own input:
 // the yardstick for the page's echo.
 function echoYardstick(opening) {
-  const xterm = join(root, "node_modules", "@xterm", "xterm");
-  const page = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>" +
-    readFileSync(join(xterm, "css", "xterm.css"), "utf8") + "</style></head>" +
-    "<body><div id=\"terminal\"></div><script>" +
-    readFileSync(join(xterm, "lib", "xterm.js"), "utf8") + "</script><script>" +
+  return xtermPage("xterm-echo",
     "const t = new Terminal({ convertEol: true });" +
     "t.open(document.getElementById('terminal'));" +
     "t.onData((d) => t.write(d === '\\x7f' ? '\\b \\b' : d));" +
-    "t.write(" + JSON.stringify(opening) + ");t.focus();</script></body></html>";
-  const path = join(build, "xterm-echo.html");
-  writeFileSync(path, page);
-  return path;
+    "t.write(" + JSON.stringify(opening) + ");t.focus();");
 }
 
 // The median frames (animation frames begun) and time, in ms, from a key's

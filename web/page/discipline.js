@@ -4,15 +4,14 @@
 // and Ctrl-\ end the game. LINE is the line being typed (line.js); the
 // game's side: give(parts, heard) hands on the byte arrays PARTS, of which
 // HEARD is what a screen reader is told, endInput(), kill(echo).
+import { HEARD_MOST } from "./live-region.js";
+
 export const CTRL_C = "\x03";
 export const CTRL_D = "\x04";
 export const CTRL_U = "\x15";
 export const CTRL_BACKSLASH = "\x1c"; // a terminal's quit
 const BACKSPACE = ["\x7f", "\b"];
 const CONTROL = /[\x00-\x1f\x7f]/g;
-// What a screen reader is told of a line, at most (the live region cuts
-// it there).
-const HEARD = 10000;
 const encoder = new TextEncoder();
 
 export function createDiscipline(line, write, game) {
@@ -21,7 +20,7 @@ export function createDiscipline(line, write, game) {
   function enter() {
     line.drawAtEnd();
     write(line.moveToEnd() + "\r\n");
-    game.give(line.bytes("\n"), line.heard(HEARD) + "\n");
+    game.give(line.bytes("\n"), line.heard(HEARD_MOST) + "\n");
     line.newline();
   }
 
@@ -34,7 +33,7 @@ export function createDiscipline(line, write, game) {
       return;
     }
     write(line.moveToEnd());
-    game.give(line.bytes(""), line.heard(HEARD));
+    game.give(line.bytes(""), line.heard(HEARD_MOST));
     line.clear();
   }
 

@@ -15,9 +15,11 @@ import { visible } from "./visible.js";
 // A line longer than this is kept out of the field but for its last part,
 // so that a huge paste costs what it takes (ahead of the field, it is
 // still erased by Backspace and Ctrl-U): a field of 600,000 characters
-// takes 36-68 ms an edit, one of 5 MB 300-560 ms (Firefox, Chromium). Up
-// to it, the whole line edits as a field.
-export const FIELD_MAX = 65536;
+// takes 36-68 ms an edit, one of 5 MB 300-560 ms (Firefox, Chromium), and
+// a paste is taken a slice at a time into the field, so its size counts
+// in every slice's task (at 65,536 a 5 MB paste stalled a slow phone's page
+// some 90 ms). Up to it, the whole line edits as a field.
+export const FIELD_MAX = 16384;
 // What is drawn before the field's text on the logical line is kept, to
 // draw the line anew after a resize, up to this many characters.
 const REDRAW_MAX = 65536;
@@ -226,16 +228,16 @@ export function createLine(field, widthOf, write, terminal) {
       startAt(0);
     },
     // The whole line typed so far, and END, as the bytes the game reads, in
-    // parts; and the first LIMIT characters of it, to be heard.
+    // parts; and its first LIMIT characters, to be heard.
     bytes: (end) => head.map((part) => part.bytes)
       .concat([encoder.encode(field.value + end)]),
     heard(limit) {
       let text = "";
       for (const part of head) {
-        if (text.length > limit) break;
-        text += part.text.slice(0, limit + 1);
+        if (text.length >= limit) break;
+        text += part.text.slice(0, limit - text.length);
       }
-      return (text + field.value.slice(0, limit + 1)).slice(0, limit + 1);
+      return (text + field.value).slice(0, limit);
     },
     // Whether nothing has been typed on the line.
     empty: () => !headSize && !field.value,

@@ -3,8 +3,12 @@
 // so that a long paste costs a few elements; a piece longer than a person
 // would listen to is cut short there (the terminal keeps it whole), and the
 // region keeps the last LOG_KEEP pieces.
+import { withoutControls } from "./visible.js";
+
 const LOG_CHUNK = 10000;
 const LOG_KEEP = 200;
+// What the region keeps of a piece at most: who speaks may cut it there.
+export const HEARD_MOST = LOG_CHUNK + 1;
 
 export function createLiveRegion(log) {
   let spoken = "";
@@ -12,7 +16,7 @@ export function createLiveRegion(log) {
 
   function flush() {
     clearTimeout(timer);
-    let text = spoken.replace(/[\x00-\x09\x0b-\x1f\x7f-\x9f]/g, "");
+    let text = withoutControls(spoken);
     spoken = "";
     if (text.length > LOG_CHUNK) {
       text = text.slice(0, LOG_CHUNK) + " …";
@@ -31,7 +35,7 @@ export function createLiveRegion(log) {
         timer = setTimeout(flush, 100);
       }
       if (spoken.length <= LOG_CHUNK) {
-        spoken += text.slice(0, LOG_CHUNK + 1);
+        spoken += text.slice(0, HEARD_MOST);
       }
     },
     // Says at once what is gathered.

@@ -13,6 +13,12 @@ export function visibleForm(ch) {
   return "^" + String.fromCharCode(code + 64);
 }
 
+// TEXT without its control characters but "\n", as a screen reader is
+// told it.
+export function withoutControls(text) {
+  return text.replace(CONTROLS, "");
+}
+
 // TEXT with every control character but "\n" in its visible form.
 export function visible(text) {
   return text.replace(CONTROLS, visibleForm);
