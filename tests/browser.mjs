@@ -117,9 +117,14 @@ async function main() {
   const engine = args.engine;
   if (!findBrowser(engine)) skip(NEEDS[engine]);
   // Scroll bars that take room, as on a desktop (headless Chromium hides
-  // them unless told).
-  const browser = await launchBrowser(engine, args.scrollbars && engine ===
-    "chromium" ? { ignoreDefaultArgs: ["--hide-scrollbars"] } : {});
+  // them unless told); the clipboard open to the page, in a browser whose
+  // clipboard no other test's page shares.
+  const clipboardOf = (where) => where.clipboard ?? where.served;
+  const browser = await launchBrowser(engine, {
+    alone: positionals.some((name) => clipboardOf(WHERE[name] ?? {})),
+    ...(args.scrollbars && engine === "chromium"
+      ? { ignoreDefaultArgs: ["--hide-scrollbars"] } : {}),
+  });
   try {
     for (const name of positionals) {
       const where = WHERE[name] ?? {};
@@ -129,7 +134,7 @@ async function main() {
         const page = await open(browser, seen, {
           ...where,
           view,
-          clipboard: where.clipboard ?? where.served,
+          clipboard: clipboardOf(where),
         });
         // As a person would, where the engine gives the page no focus of
         // its own.

@@ -9,10 +9,13 @@ points only fall by 2 after a kick, a shot always ends in the Best ending,
 the third kick in the Good ending, and the farewell closes the output.
 """
 
+import base64
 import concurrent.futures
+import json
 import os
 import random
 import re
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -85,9 +88,8 @@ def transcript_faults(out):
     return ""
 
 
-def check(exe_argv, data, timeout, crlf):
-    """Runs the game on DATA; returns a description of what went wrong."""
-    result = vasktest.run(exe_argv, data, timeout)
+def judge(result, timeout, crlf):
+    """Returns a description of what went wrong in the run RESULT."""
     if result is None:
         return "no end after %g s" % timeout
     if result.returncode != 0:
@@ -99,10 +101,35 @@ def check(exe_argv, data, timeout, crlf):
     return transcript_faults(out)
 
 
+def run_batch(argv, inputs, timeout):
+    """Plays every input in one process of the page's host (its --batch);
+    returns a run for each, as vasktest.run would."""
+    data = json.dumps([base64.b64encode(d).decode() for d in inputs])
+    whole = vasktest.run(argv[:-1] + ["--batch", argv[-1]], data.encode(),
+                         timeout * len(inputs))
+    if whole is None or whole.returncode != 0:
+        sys.exit(vasktest.report(["the batch did not end well: %r" % (
+            whole and whole.stderr[-300:])], "random inputs"))
+    runs = []
+    for one in json.loads(whole.stdout):
+        if one.get("error") == "timeout":
+            runs.append(None)
+            continue
+        status = one.get("status")
+        runs.append(subprocess.CompletedProcess(
+            argv, 1 if status is None else status,
+            base64.b64decode(one["stdout"]),
+            one.get("error", "").encode()))
+    return runs
+
+
 def main():
     parser = vasktest.arg_parser(__doc__)
     parser.add_argument("--seed", type=int, default=20261222)
     parser.add_argument("--count", type=int, default=300)
+    parser.add_argument("--batch", action="store_true",
+                        help="play every input in one process of the "
+                        "page's host (web/run-host.mjs --batch)")
     args = parser.parse_args()
     count = args.count
     timeout = 5 * vasktest.slowdown(args)
@@ -112,14 +139,18 @@ def main():
     # The faults by kind (offsets and counts aside), each said once with
     # its first input: a text changed breaks every input the same way.
     kinds = {}
-    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
-        results = pool.map(lambda d: check(argv, d, timeout, args.crlf),
-                           inputs)
-        for number, (data, fault) in enumerate(zip(inputs, results)):
-            if fault:
-                kinds.setdefault(re.sub(r"\d+", "N", fault), []).append(
-                    "input %d (seed %d) %r: %s"
-                    % (number, args.seed, data, fault))
+    if args.batch:
+        runs = run_batch(argv, inputs, timeout)
+    else:
+        with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+            runs = list(pool.map(lambda d: vasktest.run(argv, d, timeout),
+                                 inputs))
+    for number, (data, run) in enumerate(zip(inputs, runs)):
+        fault = judge(run, timeout, args.crlf)
+        if fault:
+            kinds.setdefault(re.sub(r"\d+", "N", fault), []).append(
+                "input %d (seed %d) %r: %s"
+                % (number, args.seed, data, fault))
     failures = ["%d of %d inputs: %s" % (len(runs), count, runs[0])
                 for runs in kinds.values()]
     if any(kind.startswith(TEXT_FAULTS) for kind in kinds):

@@ -66,7 +66,7 @@ export async function openPage(browser, file, failures, options = {}) {
   const page = await browser.newPage();
   const url = options.served ? await serve(file) : pathToFileURL(file).href;
   if (options.clipboard) {
-    await browser.defaultBrowserContext().overridePermissions(
+    await page.browserContext().overridePermissions(
       new URL(url).origin, ["clipboard-read", "clipboard-write",
         "clipboard-sanitized-write"]);
   }
