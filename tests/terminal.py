@@ -272,10 +272,10 @@ class Browser:
                     self.fresh = self.ask(op="lines")["lines"]
             self.failures = self.ask(op="done")["failures"]
 
-    def next_page(self):
-        """Opens the page afresh in the same browser, for the next
-        scenario."""
-        self.hello = self.ask(op="fresh")
+    def next_page(self, view=None):
+        """Opens the page afresh in the same browser (at the window VIEW,
+        else the first one's), for the next scenario."""
+        self.hello = self.ask(op="fresh", **({"view": view} if view else {}))
         self.status, self.final, self.fresh, self.failures = (None, None,
                                                               None, [])
 
@@ -325,16 +325,25 @@ def scenarios(args):
         return vasktest.report(["no scenario named"], "terminal scenarios")
     if not args.page:
         return max(scenario(args, name) for name in names)
-    term = Browser(args.node, args.page, args.served, args.view,
+    views = [None]
+    if args.view:
+        views = []
+        for part in args.view.split(","):
+            if part == "touch":
+                views[-1] += ",touch"
+            else:
+                views.append(part)
+    term = Browser(args.node, args.page, args.served, views[0],
                    args.inserted, args.engine, args.again)
     if "skip" in term.hello:
         return vasktest.skip(term.hello["skip"])
     status = 0
     try:
-        for number, name in enumerate(names):
+        plays = [(view, name) for view in views for name in names]
+        for number, (view, name) in enumerate(plays):
             if number:
-                term.next_page()
-            status = max(status, scenario(args, name, term))
+                term.next_page(view)
+            status = max(status, scenario(args, name, term, view))
     finally:
         leftover = term.close()
     if leftover:
@@ -342,14 +351,16 @@ def scenarios(args):
     return status
 
 
-def scenario(args, name, term=None):
-    """Plays the scenario NAME and compares its screen, on the page TERM or
-    else a terminal of its own."""
+def scenario(args, name, term=None, view=None):
+    """Plays the scenario NAME and compares its screen, on the page TERM (in
+    the window VIEW) or else a terminal of its own."""
     steps = keystrokes(name + ".keys")
     expected = []  # from NAME.screen, unless --view or --print say otherwise
     if not args.print and not (args.page and args.exe):
         with open(name + ".screen", encoding="utf-8") as f:
             expected = f.read().splitlines()
+    label = os.path.basename(name) + (" in the window " + view if view
+                                      else "")
     slow = vasktest.slowdown(args)
     if term is None:
         term = Terminal(vasktest.command(args.exe, args.emulator),
@@ -369,7 +380,7 @@ def scenario(args, name, term=None):
         reference = Terminal([args.exe], columns, rows)
         failures += play(reference, steps, 1)
         expected = reference.lines()
-        if args.whole and len(actual) > rows:
+        if view in (args.whole or "").split(",") and len(actual) > rows:
             failures.append("the story (%d lines) does not stay on the "
                             "screen's %d rows" % (len(actual), rows))
         what = "the game on a terminal of %dx%d" % (columns, rows)
@@ -378,8 +389,7 @@ def scenario(args, name, term=None):
     if args.print:
         # For writing a new NAME.screen: what the terminal shows.
         print("\n".join(actual))
-        return vasktest.report(failures, "terminal scenario "
-                               + os.path.basename(name))
+        return vasktest.report(failures, "terminal scenario " + label)
     # The screen first, whatever else failed: a text changed without its
     # fixtures shows there, and the checks after it follow from it.
     if actual != expected:
@@ -399,8 +409,7 @@ def scenario(args, name, term=None):
             failures.append("Play again (Enter) does not show a fresh game's "
                             "first screen (the texts of tests/texts.json): "
                             "%r" % term.fresh)
-    return vasktest.report(failures, "terminal scenario "
-                           + os.path.basename(name))
+    return vasktest.report(failures, "terminal scenario " + label)
 
 
 WRITE = re.compile(r'^write\(1, "((?:[^"\\]|\\.)*)"(\.\.\.)?, \d+\)\s+= \d+$')
@@ -468,16 +477,18 @@ def main():
     parser.add_argument("--served", action="store_true",
                         help="open the page from a local web server")
     parser.add_argument("--view", help="the page's window: WIDTHxHEIGHT"
-                        "[@SCALE][,touch]; the screen is then held to --exe "
-                        "on a terminal of the page's size")
+                        "[@SCALE][,touch] or a name; the screen is then held "
+                        "to --exe on a terminal of the page's size; several, "
+                        "with commas, are played in turn")
     parser.add_argument("--inserted", action="store_true",
                         help="insert the page's text without key events")
     parser.add_argument("--engine", default="chromium",
                         help="the page's browser: chromium, firefox, webkit")
     parser.add_argument("--again", action="store_true",
                         help="then Play again, from the keyboard")
-    parser.add_argument("--whole", action="store_true",
-                        help="the whole story must stay on the page's screen")
+    parser.add_argument("--whole", metavar="VIEWS",
+                        help="the windows of --view (with commas) on which "
+                        "the whole story must stay on the page's screen")
     parser.add_argument("--print", action="store_true",
                         help="print the screen instead of comparing it "
                         "(to write a new NAME.screen)")

@@ -29,7 +29,8 @@ function keysOf(text) {
 //   {"op": "lines"}  {"lines": the whole screen, scrollback first}
 //   {"op": "again"}  {}, once Enter has been pressed for Play again
 //   {"op": "done"}   {"failures": [...]}: what the page did wrong so far
-//   {"op": "fresh"}  a new page in its place, answered as the first line
+//   {"op": "fresh"[, "view": V]} a new page in its place (at the window V,
+//                    else the first page's), answered as the first line
 //   {"op": "finish"} {"failures": [...]}, and the browser closes.
 // The first line says {"ready": true, "cols", "rows", "font": its size,
 // "drawn": a row's height on screen, "right": the terminal's right edge,
@@ -48,12 +49,9 @@ export async function remote(args, open) {
   const browser = await launchBrowser(args.engine);
   let page = null;
   // Opens the page afresh (the last one closed) and says how it is laid out.
-  const fresh = async () => {
+  const fresh = async (view = args.view) => {
     if (page) await page.close();
-    page = await open(browser, failures, {
-      served: args.served,
-      view: args.view,
-    });
+    page = await open(browser, failures, { served: args.served, view });
     // As a person would, where the engine gives the page no focus of its
     // own.
     if (args.engine === "firefox") await page.click("#terminal");
@@ -102,7 +100,7 @@ export async function remote(args, open) {
         failures = [];
         if (move.op === "finish") break;
       } else if (move.op === "fresh") {
-        await fresh();
+        await fresh(move.view);
       }
     }
   } finally {
