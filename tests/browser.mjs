@@ -12,8 +12,9 @@
 // and takes moves from the terminal runner, tests/terminal.py (see
 // browser/remote.mjs). Each NAME is one of the page's own scenarios, which
 // have no terminal's screen to compare (each file of browser/ holds those
-// of one behaviour, and says where each runs), played in turn in one
-// browser, a fresh page each. --list prints ENGINE/FILE/NAME for each.
+// of one behaviour, and says where each runs), played in one browser, a
+// fresh page each (in the Chromium the tests share, a few at once, each in
+// a context of its own). --list prints ENGINE/FILE/NAME for each.
 import { appendFileSync } from "node:fs";
 import { parseArgs } from "node:util";
 import { NEEDS, findBrowser, launchBrowser } from "../web/browsers.mjs";
@@ -29,6 +30,7 @@ import * as story from "./browser/story.mjs";
 import * as touch from "./browser/touch.mjs";
 
 const LOAD_DELAY_MS = 1000;
+const PAGES_AT_ONCE = 3;
 const FILES = { accessibility, clipboard, input, layout, lifecycle,
   "long-input": longInput, story, touch };
 // Every scenario, and where it runs: {engines, view, served, slowLoad,
@@ -125,36 +127,49 @@ async function main() {
     ...(args.scrollbars && engine === "chromium"
       ? { ignoreDefaultArgs: ["--hide-scrollbars"] } : {}),
   });
-  try {
-    for (const name of positionals) {
+  // In a shared Chromium, a few scenarios at once, each in a window of its
+  // own: most of a scenario's time is spent waiting on the page.
+  const together = browser.shared ? PAGES_AT_ONCE : 1;
+  const plays = positionals.flatMap((name) => {
+    const views = args.views?.split(",") ??
+      [args.view ?? WHERE[name]?.view];
+    return views.map((view) => ({ name, view, label: [
+      positionals.length > 1 ? name : "", views.length > 1 ? view : ""]
+      .filter(Boolean).join(", ") }));
+  });
+  const seenBy = plays.map(() => []);
+  let next = 0;
+  async function player() {
+    while (next < plays.length) {
+      const at = next++;
+      const { name, view } = plays[at];
+      const seen = seenBy[at];
       const where = WHERE[name] ?? {};
-      const views = args.views?.split(",") ?? [args.view ?? where.view];
-      for (const view of views) {
-        const seen = [];
-        const page = await open(browser, seen, {
-          ...where,
-          view,
-          clipboard: clipboardOf(where),
-        });
-        // As a person would, where the engine gives the page no focus of
-        // its own.
-        if (engine === "firefox") {
-          await page.click("#terminal");
-        }
-        // A page unlike the one the scenario expects ends it with a
-        // failure that says where, not with a crash.
-        await SCENARIOS[name](page, seen, engine).catch((error) => {
-          seen.push("the scenario stopped: " + error.message);
-        });
-        const label = [positionals.length > 1 ? name : "",
-          views.length > 1 ? view : ""].filter(Boolean).join(", ");
-        failures.push(...seen.map((f) => label ? label + ": " + f : f));
-        await page.close();
+      const page = await open(browser, seen, {
+        ...where,
+        view,
+        clipboard: clipboardOf(where),
+      });
+      // As a person would, where the engine gives the page no focus of
+      // its own.
+      if (engine === "firefox") {
+        await page.click("#terminal");
       }
+      // A page unlike the one the scenario expects ends it with a failure
+      // that says where, not with a crash.
+      await SCENARIOS[name](page, seen, engine).catch((error) => {
+        seen.push("the scenario stopped: " + error.message);
+      });
+      await page.close();
     }
+  }
+  try {
+    await Promise.all(Array.from({ length: together }, player));
   } finally {
     await browser.close();
   }
+  plays.forEach(({ label }, at) => failures.push(...seenBy[at].map((f) =>
+    label ? label + ": " + f : f)));
   if (failures.length) fail(failures);
 }
 

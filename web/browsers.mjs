@@ -128,11 +128,23 @@ export async function endShared(file) {
 async function joinShared(file) {
   const { endpoint } = JSON.parse(readFileSync(file, "utf8"));
   const browser = await puppeteer.connect({ browserWSEndpoint: endpoint });
-  const context = await browser.createBrowserContext();
+  const contexts = new Set();
   return {
-    newPage: () => context.newPage(),
+    shared: true,
+    // A context for each page, so that pages open side by side each have a
+    // window, and the focus, of their own; closing the page ends it.
+    newPage: async () => {
+      const context = await browser.createBrowserContext();
+      contexts.add(context);
+      const page = await context.newPage();
+      page.close = () => {
+        contexts.delete(context);
+        return context.close();
+      };
+      return page;
+    },
     close: async () => {
-      await context.close();
+      await Promise.all([...contexts].map((context) => context.close()));
       await browser.disconnect();
     },
   };
