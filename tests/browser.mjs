@@ -13,8 +13,8 @@
 // browser/remote.mjs). Each NAME is one of the page's own scenarios, which
 // have no terminal's screen to compare (each file of browser/ holds those
 // of one behaviour, and says where each runs), played in one browser, a
-// fresh page each (in the Chromium the tests share, a few at once, each in
-// a context of its own). --list prints ENGINE/FILE/NAME for each.
+// fresh page each (in Chromium, a few at once, each in a context of its
+// own). --list prints ENGINE/FILE/NAME for each.
 import { appendFileSync } from "node:fs";
 import { parseArgs } from "node:util";
 import { NEEDS, findBrowser, launchBrowser } from "../web/browsers.mjs";
@@ -109,8 +109,8 @@ async function main() {
     await remote(args, open);
     return;
   }
-  // Each scenario named, in each window of --views (a page each, one
-  // browser for all), or the one of --view, or the scenario's own.
+  // Each scenario named, in each window of --views (a page each), or the
+  // one of --view, or the scenario's own.
   const unknown = positionals.filter((name) => !SCENARIOS[name]);
   if (!positionals.length || unknown.length) {
     fail(["no such scenario of the page's own: " + unknown.join(", ")]);
@@ -118,18 +118,13 @@ async function main() {
   const failures = [];
   const engine = args.engine;
   if (!findBrowser(engine)) skip(NEEDS[engine]);
-  // Scroll bars that take room, as on a desktop (headless Chromium hides
-  // them unless told); the clipboard open to the page, in a browser whose
-  // clipboard no other test's page shares.
+  // In Chromium, a few scenarios at once, each in a context (and so a
+  // window, with the focus) of its own: most of a scenario's time is spent
+  // waiting on the page. Those that open the clipboard to the page play one
+  // at a time, in a browser of their own: a browser has one clipboard for
+  // all its pages. (Firefox hides all tabs but one, WebKit's driver has one
+  // page.)
   const clipboardOf = (where) => where.clipboard ?? where.served;
-  const browser = await launchBrowser(engine, {
-    alone: positionals.some((name) => clipboardOf(WHERE[name] ?? {})),
-    ...(args.scrollbars && engine === "chromium"
-      ? { ignoreDefaultArgs: ["--hide-scrollbars"] } : {}),
-  });
-  // In a shared Chromium, a few scenarios at once, each in a window of its
-  // own: most of a scenario's time is spent waiting on the page.
-  const together = browser.shared ? PAGES_AT_ONCE : 1;
   const plays = positionals.flatMap((name) => {
     const views = args.views?.split(",") ??
       [args.view ?? WHERE[name]?.view];
@@ -137,15 +132,35 @@ async function main() {
       positionals.length > 1 ? name : "", views.length > 1 ? view : ""]
       .filter(Boolean).join(", ") }));
   });
-  const seenBy = plays.map(() => []);
-  let next = 0;
-  async function player() {
-    while (next < plays.length) {
-      const at = next++;
-      const { name, view } = plays[at];
-      const seen = seenBy[at];
+  const apart = engine === "chromium";
+  const lanes = [];
+  const clipboard = plays.filter((p) => apart && clipboardOf(WHERE[p.name] ??
+                                                              {}));
+  const rest = plays.filter((p) => !clipboard.includes(p));
+  if (clipboard.length) lanes.push({ plays: clipboard, own: true });
+  for (let n = 0; n < (apart ? PAGES_AT_ONCE : 1); n++) {
+    lanes.push({ plays: rest, own: !apart });
+  }
+  const seenBy = new Map(plays.map((p) => [p, []]));
+  const browsers = [];
+  // Scroll bars that take room, as on a desktop (headless Chromium hides
+  // them unless told).
+  const launch = () => {
+    const started = launchBrowser(engine, args.scrollbars && engine ===
+      "chromium" ? { ignoreDefaultArgs: ["--hide-scrollbars"] } : {});
+    browsers.push(started);
+    return started;
+  };
+  const shared = rest.length && apart ? launch() : null;
+  async function lane({ plays: queue, own }) {
+    const browser = own ? await launch() : await shared;
+    while (queue.length) {
+      const play = queue.shift();
+      const { name, view } = play;
+      const seen = seenBy.get(play);
       const where = WHERE[name] ?? {};
-      const page = await open(browser, seen, {
+      const context = own ? browser : await browser.createBrowserContext();
+      const page = await open(context, seen, {
         ...where,
         view,
         clipboard: clipboardOf(where),
@@ -160,16 +175,18 @@ async function main() {
       await SCENARIOS[name](page, seen, engine).catch((error) => {
         seen.push("the scenario stopped: " + error.message);
       });
-      await page.close();
+      await (own ? page : context).close();
     }
   }
   try {
-    await Promise.all(Array.from({ length: together }, player));
+    await Promise.all(lanes.filter((l) => l.plays.length).map(lane));
   } finally {
-    await browser.close();
+    await Promise.all(browsers.map(async (b) => (await b).close()));
   }
-  plays.forEach(({ label }, at) => failures.push(...seenBy[at].map((f) =>
-    label ? label + ": " + f : f)));
+  for (const play of plays) {
+    failures.push(...seenBy.get(play).map((f) => play.label
+      ? play.label + ": " + f : f));
+  }
   if (failures.length) fail(failures);
 }
 

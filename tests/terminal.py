@@ -34,6 +34,7 @@ and through a pipe, and must make the very same write calls on both: the
 birthday line leaves with the name prompt, and an idle turn costs 3 writes.
 """
 
+import concurrent.futures
 import fcntl
 import json
 import os
@@ -57,6 +58,7 @@ except ImportError:
     pyte = None
 
 COLUMNS, ROWS = 80, 24
+PAGES_AT_ONCE = 3
 PROMPTS = tuple(p.decode().rstrip() for p in vasktest.PROMPTS)
 ENTER = b"\r"  # what the Enter key sends, as on a real terminal
 # On a terminal, a prompt with nothing written after it for this long is
@@ -318,8 +320,8 @@ def play(term, steps, slow):
 
 
 def scenarios(args):
-    """Plays each scenario of ARGS.scenario and compares its screen; on the
-    page, all in one browser, a fresh page each."""
+    """Plays each scenario of ARGS.scenario (in each window of --view) and
+    compares its screen."""
     names = args.scenario
     if not names:
         return vasktest.report(["no scenario named"], "terminal scenarios")
@@ -333,13 +335,26 @@ def scenarios(args):
                 views[-1] += ",touch"
             else:
                 views.append(part)
-    term = Browser(args.node, args.page, args.served, views[0],
+    plays = [(view, name) for view in views for name in names]
+    # In Chromium (quick to start), a few pages at once, each in a browser
+    # of its own: most of a game's time is spent waiting.
+    together = 1
+    if args.engine == "chromium":
+        together = min(PAGES_AT_ONCE, len(plays))
+    with concurrent.futures.ThreadPoolExecutor(together) as pool:
+        return max(pool.map(lambda at: play_on_page(args, plays[at::together]),
+                            range(together)))
+
+
+def play_on_page(args, plays):
+    """Plays each (view, scenario) of PLAYS in turn in one browser, a fresh
+    page each; returns the exit status for them."""
+    term = Browser(args.node, args.page, args.served, plays[0][0],
                    args.inserted, args.engine, args.again)
     if "skip" in term.hello:
         return vasktest.skip(term.hello["skip"])
     status = 0
     try:
-        plays = [(view, name) for view in views for name in names]
         for number, (view, name) in enumerate(plays):
             if number:
                 term.next_page(view)

@@ -116,9 +116,8 @@ def report(failures, what):
     """Prints FAILURES and returns the process exit code for them."""
     if not failures:
         return 0
-    print("FAIL: " + what)
-    for failure in failures:
-        print(failure)
+    # In one write, so that reports made side by side do not mix.
+    print("\n".join(["FAIL: " + what] + failures), flush=True)
     return 1
 
 

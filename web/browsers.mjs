@@ -6,10 +6,8 @@
 // root needs Chromium's --no-sandbox, which turns the sandbox off, so only
 // root gets it.
 import { spawn } from "node:child_process";
-import { accessSync, constants, existsSync, mkdtempSync, openSync,
-  readFileSync, rmSync, writeFileSync } from "node:fs";
+import { accessSync, constants } from "node:fs";
 import { createServer } from "node:net";
-import { tmpdir } from "node:os";
 import { delimiter, join } from "node:path";
 import puppeteer from "puppeteer-core";
 
@@ -55,12 +53,9 @@ export function findBrowser(engine = "chromium") {
 
 // Starts ENGINE headless (its program found by findBrowser unless given);
 // returns an object with newPage() and close(), the page having the part of
-// puppeteer's Page that the tests use. OPTIONS go on to puppeteer, but
-// ALONE: a Chromium of its own even where one is shared
-// ($VASK_SHARED_CHROMIUM), as for a test of the clipboard, which is one
-// for all the pages of a browser.
+// puppeteer's Page that the tests use. OPTIONS go on to puppeteer.
 export function launchBrowser(engine = "chromium",
-                              { executablePath, alone, ...options } = {}) {
+                              { executablePath, ...options } = {}) {
   executablePath ??= findBrowser(engine);
   if (engine === "webkit") {
     return launchWebKit(executablePath);
@@ -69,85 +64,15 @@ export function launchBrowser(engine = "chromium",
     return puppeteer.launch({ browser: "firefox", protocol: "webDriverBiDi",
       executablePath, headless: true, ...options });
   }
-  const shared = process.env.VASK_SHARED_CHROMIUM;
-  if (shared && existsSync(shared) && !alone &&
-      !Object.keys(options).length) {
-    return joinShared(shared);
-  }
-  return puppeteer.launch({ executablePath, headless: true,
-    args: CHROMIUM_ARGS, ...options });
-}
-
-const CHROMIUM_ARGS = ["--disable-gpu", "--disable-quic", "--no-first-run",
-  "--disable-background-networking", "--disable-component-update",
-  "--disable-sync"].concat(process.getuid?.() === 0 ? ["--no-sandbox"] : []);
-
-// One Chromium for a whole test run, started by startShared and ended by
-// endShared, saves every test the start of its own. FILE holds where it
-// listens; each test takes a fresh context of it (its own storage and
-// permissions, a window of its own, so every page has the focus), and
-// leaves the browser running when it closes.
-export async function startShared(file) {
-  await endShared(file);
-  const dir = mkdtempSync(join(tmpdir(), "vask-chromium-"));
-  const log = openSync(join(dir, "log"), "w");
-  const chromium = spawn(findBrowser("chromium"), ["--headless",
-    "--remote-debugging-port=0", "--user-data-dir=" + dir, ...CHROMIUM_ARGS,
-    "about:blank"], { detached: true, stdio: ["ignore", log, log] });
-  const portFile = join(dir, "DevToolsActivePort");
-  for (let wait = 0; !existsSync(portFile); wait++) {
-    if (wait > 300 || chromium.exitCode !== null) {
-      throw new Error("Chromium did not start: " +
-                      readFileSync(join(dir, "log"), "utf8"));
-    }
-    await pause(50);
-  }
-  const [port, path] = readFileSync(portFile, "utf8").split("\n");
-  const endpoint = "ws://127.0.0.1:" + port + path;
-  writeFileSync(file, JSON.stringify({ endpoint, pid: chromium.pid, dir }));
-  chromium.unref();
-}
-
-// Ends the Chromium of FILE, if it runs, and removes what it left. Its
-// profile is thrown away, so nothing is lost by killing it.
-export async function endShared(file) {
-  if (!existsSync(file)) return;
-  const { pid, dir } = JSON.parse(readFileSync(file, "utf8"));
-  try {
-    process.kill(-pid, "SIGKILL");
-    // A killed process writes nothing more; the group itself lingers
-    // until it is reaped, which can take seconds.
-    await pause(100);
-  } catch {
-    // Gone already.
-  }
-  rmSync(dir, { recursive: true, force: true, maxRetries: 5 });
-  rmSync(file, { force: true });
-}
-
-async function joinShared(file) {
-  const { endpoint } = JSON.parse(readFileSync(file, "utf8"));
-  const browser = await puppeteer.connect({ browserWSEndpoint: endpoint });
-  const contexts = new Set();
-  return {
-    shared: true,
-    // A context for each page, so that pages open side by side each have a
-    // window, and the focus, of their own; closing the page ends it.
-    newPage: async () => {
-      const context = await browser.createBrowserContext();
-      contexts.add(context);
-      const page = await context.newPage();
-      page.close = () => {
-        contexts.delete(context);
-        return context.close();
-      };
-      return page;
-    },
-    close: async () => {
-      await Promise.all([...contexts].map((context) => context.close()));
-      await browser.disconnect();
-    },
-  };
+  return puppeteer.launch({
+    executablePath,
+    headless: true,
+    args: ["--disable-gpu", "--disable-quic", "--no-first-run",
+      "--disable-background-networking", "--disable-component-update",
+      "--disable-sync"].concat(process.getuid?.() === 0 ? ["--no-sandbox"]
+      : []),
+    ...options,
+  });
 }
 
 function freePort() {
