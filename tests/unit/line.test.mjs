@@ -145,3 +145,79 @@ test("a line longer than the field reaches the game whole, as edited",
   assert.ok(line.empty());
   await flush();
 });
+
+// The rows of T's last logical line that are on the screen, by their index
+// in the line, and where its cursor is in it (cells).
+function onScreen(t) {
+  const buffer = t.buffer.active;
+  let start = buffer.baseY + buffer.cursorY;
+  while (start > 0 && buffer.getLine(start).isWrapped) start--;
+  const rows = {};
+  for (let y = Math.max(start, buffer.baseY); y < buffer.length; y++) {
+    if (y > start && !buffer.getLine(y).isWrapped) break;
+    rows[y - start] = buffer.getLine(y).translateToString(true);
+  }
+  return { rows, at: (buffer.baseY + buffer.cursorY - start) * t.cols +
+    buffer.cursorX };
+}
+
+test("a line longer than the screen edits where the screen shows it, and " +
+     "never piles up", async () => {
+  const { t, field, line, flush } = await prompt(20); // 20x10
+  const text = "abcdefghij".repeat(40); // 24 rows with the prompt
+  field.type(text);
+  line.draw();
+  await flush();
+  // Each edit: the line's rows on the screen are those of the prompt and
+  // the field's text, the line no longer than they are, and the cursor at
+  // the caret, or at the screen's top while the caret is above it.
+  const holdsRows = (what) => {
+    const whole = PROMPT + field.value;
+    const { rows, at } = onScreen(t);
+    const seen = Object.keys(rows).map(Number);
+    assert.equal(seen[seen.length - 1], Math.ceil(whole.length / 20) - 1,
+                 what + ": the line's last row");
+    for (const n of seen) {
+      assert.equal(rows[n], whole.slice(n * 20, n * 20 + 20), what +
+                   ", row " + n);
+    }
+    const caret = PROMPT.length + field.selectionStart;
+    assert.equal(at, Math.max(caret, seen[0] * 20), what + ": the cursor");
+  };
+  const steps = [
+    ["Home", () => field.home()],
+    ["a letter at the start", () => field.type("Y")],
+    ["Delete at the start", () => { field.home(); field.del(); }],
+    ["End and a letter", () => {
+      field.setSelectionRange(field.value.length, field.value.length);
+      field.type("Z");
+    }],
+    ["a row's worth in the middle", () => {
+      field.setSelectionRange(150, 150);
+      field.type("0123456789".repeat(2));
+    }],
+  ];
+  for (const [what, step] of steps) {
+    step();
+    line.draw();
+    await flush();
+    holdsRows(what);
+  }
+  // Select all and a letter: the line, now short, is drawn anew at the
+  // screen's top, the cursor after it.
+  field.setSelectionRange(0, field.value.length);
+  line.draw();
+  field.type("x");
+  line.draw();
+  await flush();
+  const buffer = t.buffer.active;
+  const shown = [];
+  for (let y = buffer.baseY; y < buffer.length; y++) {
+    shown.push(buffer.getLine(y).translateToString(true));
+  }
+  const whole = PROMPT + "x";
+  assert.deepEqual(shown.join("").trimEnd(), whole,
+                   "select all and a letter: the screen");
+  assert.equal(buffer.cursorY * 20 + buffer.cursorX, whole.length,
+               "select all and a letter: the cursor");
+});

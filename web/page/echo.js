@@ -86,11 +86,24 @@ export function createEcho(widthOf) {
     return { echo, cursor: { pos, pending: false } };
   }
 
+  // The first cell of the line still on a screen of ROWS rows, once the
+  // line has reached REACH: its rows above have scrolled into the
+  // scrollback, which no cursor move reaches.
+  function topOf(reach, cols, rows) {
+    const last = reach > 0 ? Math.floor((reach - 1) / cols) : 0;
+    return rows ? Math.max(0, last - (rows - 1)) * cols : 0;
+  }
+
   // The echo that brings the terminal from VIEW ({shown, lead: where the
-  // line's text starts, cursor}) to the field's STATE, on a terminal of
-  // COLS columns, and the view then.
-  function update(view, state, cols) {
+  // line's text starts, cursor, reach: the furthest cell it has drawn to})
+  // to the field's STATE, on a terminal of COLS columns and ROWS rows, and
+  // the view then. An edit above the screen (in a line longer than the
+  // screen) is drawn from the screen's first row on: what has scrolled
+  // away stays as it was drawn, and the cursor waits at the screen's top
+  // while the caret is up there.
+  function update(view, state, cols, rows) {
     const { shown, lead, cursor } = view;
+    const reach = Math.max(view.reach ?? 0, lead + cellsOf(shown.text));
     const { text, caret, from, to } = state;
     if (text === shown.text && caret === shown.caret && from === shown.from &&
         to === shown.to) {
@@ -105,38 +118,54 @@ export function createEcho(widthOf) {
     const next = { text, caret, from, to };
     const at = (n) => lead + cellsOf(text.slice(0, n));
     const end = at(text.length);
+    const top = topOf(reach, cols, rows);
     const plain = from === text.length && shown.from === shown.text.length;
     const atEnd = shown.caret === shown.text.length && caret === text.length;
+    const drawn = (cursorNow) => ({ shown: next, lead, cursor: cursorNow,
+                                    reach: Math.max(reach, end) });
     if (plain && atEnd && same === shown.text.length) {
       return { echo: visible(text.slice(same)),
-               view: { shown: next, lead, cursor: printedTo(end, cols) } };
+               view: drawn(printedTo(end, cols)) };
     }
-    if (plain && atEnd && same === text.length) {
+    if (plain && atEnd && same === text.length && end >= top) {
       return { echo: erasing(shown.text.slice(same)),
-               view: { shown: next, lead, cursor: { pos: end,
-                                                    pending: false } } };
+               view: drawn({ pos: end, pending: false }) };
     }
-    // From where the two differ on, drawn anew; the cursor back to the caret.
+    // From where the two differ on (or the screen's top, if that is lower),
+    // drawn anew; the cursor back to the caret.
+    let start = same;
+    let pos = at(same);
+    while (pos < top && start < text.length) {
+      const ch = String.fromCodePoint(text.codePointAt(start));
+      pos += cellsOf(ch);
+      start += ch.length;
+    }
+    const parked = cursor.pos !== lead + cellsOf(shown.text.slice(0,
+                                                                  shown.caret));
     let echo;
     let now;
-    if (same < shown.caret) {
-      ({ echo, cursor: now } = moveTo(cursor, at(same), cols));
+    if (start < shown.caret || parked || start !== same) {
+      ({ echo, cursor: now } = moveTo(cursor, Math.max(pos, top), cols));
     } else {
       echo = visible(shown.text.slice(shown.caret, same));
-      now = printedTo(at(same), cols);
+      now = printedTo(pos, cols);
     }
-    echo += paint(next, same);
-    now = printedTo(end, cols);
-    const before = lead + cellsOf(shown.text);
-    if (before > end) {
+    echo += paint(next, start);
+    // Where nothing is left to draw on the screen, the cursor stays at its
+    // top.
+    if (start < text.length || pos >= top) now = printedTo(end, cols);
+    if (lead + cellsOf(shown.text) > end) {
       echo += "\x1b[J";
     }
-    if (caret < text.length) {
-      const back = moveTo(now, at(caret), cols);
+    const after = topOf(Math.max(reach, end), cols, rows);
+    if (caret < text.length || end < after) {
+      const back = moveTo(now, Math.max(at(caret), after), cols);
       echo += back.echo;
       now = back.cursor;
     }
-    return { echo, view: { shown: next, lead, cursor: now } };
+    // The line's end has gone above the screen (the line shortened by more
+    // than the screen holds): nothing of it shows.
+    return { echo, view: drawn(now), lost: end < after };
   }
 
   return { cellsOf, erasing, paint, moveTo, update };

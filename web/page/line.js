@@ -46,21 +46,50 @@ export function createLine(field, widthOf, write, terminal) {
     before = before === null || before.length + text.length > REDRAW_MAX
       ? null : before + text;
     const cursor = printedTo(view.cursor.pos, terminal.cols);
-    view = { shown: NOTHING_SHOWN, lead: cursor.pos, cursor };
+    view = { shown: NOTHING_SHOWN, lead: cursor.pos, cursor,
+             reach: reachOf(view) };
   }
 
-  // Nothing of the field drawn, the cursor at POS (not after a print).
-  function startAt(pos) {
-    view = { shown: NOTHING_SHOWN, lead: pos, cursor: { pos, pending: false } };
+  // The furthest cell of the line drawn so far.
+  const reachOf = ({ reach = 0, lead, shown }) =>
+    Math.max(reach, lead + echo.cellsOf(shown.text));
+
+  // Nothing of the field drawn, the cursor at POS (not after a print); on
+  // a new line, nothing drawn beyond it either.
+  function startAt(pos, fresh = false) {
+    view = { shown: NOTHING_SHOWN, lead: pos, cursor: { pos, pending: false },
+             reach: fresh ? pos : reachOf(view) };
   }
 
-  // Brings the terminal up to the field.
+  // Brings the terminal up to the field. A line whose end has gone above
+  // the screen is drawn anew at its top (what scrolled away stays).
   function draw() {
-    const next = echo.update(view, fieldState(field.value,
-      field.selectionStart, field.selectionEnd, field.selectionDirection),
-    terminal.cols);
+    const state = fieldState(field.value, field.selectionStart,
+                             field.selectionEnd, field.selectionDirection);
+    const next = echo.update(view, state, terminal.cols, terminal.rows);
+    if (next.lost) {
+      drawAnew("\x1b[H\x1b[J", state);
+      return;
+    }
     view = next.view;
     if (next.echo) write(next.echo);
+  }
+
+  // Writes OUT, then the line's text before the field and SHOWN, the
+  // cursor at its caret.
+  function drawAnew(out, shown) {
+    const lead = echo.cellsOf(before ?? "");
+    out += (before ?? "") + echo.paint(shown, 0);
+    let cursor = printedTo(lead + echo.cellsOf(shown.text), terminal.cols);
+    if (shown.caret < shown.text.length) {
+      const back = echo.moveTo(cursor, lead +
+        echo.cellsOf(shown.text.slice(0, shown.caret)), terminal.cols);
+      out += back.echo;
+      cursor = back.cursor;
+    }
+    view = { shown, lead, cursor };
+    view.reach = reachOf(view);
+    write(out);
   }
 
   // Draws the line as it is to be handed on: no selection, the caret at
@@ -76,7 +105,7 @@ export function createLine(field, widthOf, write, terminal) {
     if (shown.caret === shown.text.length) return "";
     view = { shown: { ...shown, caret: shown.text.length }, lead,
              cursor: printedTo(lead + echo.cellsOf(shown.text),
-                               terminal.cols) };
+                               terminal.cols), reach: view.reach };
     return visible(shown.text.slice(shown.caret));
   }
 
@@ -99,7 +128,7 @@ export function createLine(field, widthOf, write, terminal) {
     field.value = "";
     dropHead();
     before = "";
-    startAt(0);
+    startAt(0, true);
   }
 
   // The game wrote TEXT (as drawn: visible): what is drawn of the line so
@@ -135,19 +164,7 @@ export function createLine(field, widthOf, write, terminal) {
     while (rows < y && buffer.getLine(y - rows)?.isWrapped) rows++;
     // A line that began above the screen cannot be reached.
     if (rows > buffer.cursorY) return;
-    const { shown } = view;
-    const lead = echo.cellsOf(before);
-    let out = (rows > 0 ? "\x1b[" + rows + "A" : "") + "\r\x1b[J" + before +
-      echo.paint(shown, 0);
-    let cursor = printedTo(lead + echo.cellsOf(shown.text), terminal.cols);
-    if (shown.caret < shown.text.length) {
-      const back = echo.moveTo(cursor, lead +
-        echo.cellsOf(shown.text.slice(0, shown.caret)), terminal.cols);
-      out += back.echo;
-      cursor = back.cursor;
-    }
-    view = { shown, lead, cursor };
-    write(out);
+    drawAnew((rows > 0 ? "\x1b[" + rows + "A" : "") + "\r\x1b[J", view.shown);
   }
 
   // Puts TEXT in the field at its caret, in place of any selection; a field
@@ -225,7 +242,7 @@ export function createLine(field, widthOf, write, terminal) {
     reset() {
       dropHead();
       before = "";
-      startAt(0);
+      startAt(0, true);
     },
     // The whole line typed so far, and END, as the bytes the game reads, in
     // parts; and its first LIMIT characters, to be heard.
