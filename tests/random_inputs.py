@@ -142,7 +142,9 @@ def main():
     if args.batch:
         runs = run_batch(argv, inputs, timeout)
     else:
-        with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+        # Eight games at once: under wine or qemu each spends most of its
+        # time starting.
+        with concurrent.futures.ThreadPoolExecutor(max_workers=8) as pool:
             runs = list(pool.map(lambda d: vasktest.run(argv, d, timeout),
                                  inputs))
     for number, (data, run) in enumerate(zip(inputs, runs)):
