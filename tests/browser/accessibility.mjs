@@ -11,6 +11,7 @@ import {
   axeClean,
   chord,
   contrast,
+  endWithAShot,
   fieldValue,
   findNode,
   gameOver,
@@ -198,9 +199,7 @@ export const SCENARIOS = {
         window.vaskHeard = document.querySelector("[role=log]").textContent;
       });
     });
-    await play(page, [[{ text: "2" }, { key: "Enter" }],
-                      [{ text: "Sam" }, { key: "Enter" }]], failures);
-    await gameOver(page, failures);
+    await endWithAShot(page, failures);
     await page.keyboard.press("Enter");
     const heardFirst = await page.evaluate(() => window.vaskHeard);
     if (!heardFirst?.includes(THANKS_SAM)) {

@@ -120,6 +120,14 @@ export async function gameOver(page, failures) {
   if (status !== 0) failures.push("exit status " + status + ", expected 0");
 }
 
+// Plays the game at its prompt to the shortest end: 2, and Vask is shot;
+// then the name Sam.
+export async function endWithAShot(page, failures) {
+  await play(page, [[{ text: "2" }, { key: "Enter" }],
+                    [{ text: "Sam" }, { key: "Enter" }]], failures);
+  await gameOver(page, failures);
+}
+
 // Keeps what the game writes from now on (its text, not the echo), for
 // outputSince.
 export function captureOutput(page) {

@@ -4,17 +4,18 @@
 // Chromium alone at its default size.
 import {
   PROMPTS,
-  lastLine,
-  settled,
-  until,
   TEXTS,
   WAIT_MS,
   chord,
+  endWithAShot,
   fits,
   gameOver,
+  lastLine,
   play,
   press,
   screen,
+  settled,
+  until,
   viewport,
   waitGame,
 } from "./harness.mjs";
@@ -62,9 +63,7 @@ export const SCENARIOS = {
       }
       await press(page, [{ ctrl: "KeyU" }]);
     }
-    await play(page, [[{ text: "2" }, { key: "Enter" }],
-                      [{ text: "Sam" }, { key: "Enter" }]], failures);
-    await gameOver(page, failures);
+    await endWithAShot(page, failures);
   },
   async "never-sideways"(page, failures) {
     // However far the line reaches, at 320 and 390 px, the terminal never
@@ -94,9 +93,7 @@ export const SCENARIOS = {
       }
       await press(page, [{ ctrl: "KeyU" }]);
     }
-    await play(page, [[{ text: "2" }, { key: "Enter" }],
-                      [{ text: "Sam" }, { key: "Enter" }]], failures);
-    await gameOver(page, failures);
+    await endWithAShot(page, failures);
   },
   async "turn-the-phone"(page, failures) {
     // Opened upright (by main); turned mid-fight, the terminal takes the
@@ -162,9 +159,7 @@ export const SCENARIOS = {
       failures.push("a tap on the terminal does not focus its input, so " +
                     "no on-screen keyboard comes up");
     }
-    await play(page, [[{ text: "2" }, { key: "Enter" }],
-                      [{ text: "Sam" }, { key: "Enter" }]], failures);
-    await gameOver(page, failures);
+    await endWithAShot(page, failures);
   },
   // In a window of any size (--view): the page fits it at the first
   // prompt and at the end.

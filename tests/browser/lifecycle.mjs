@@ -5,6 +5,7 @@
 import {
   FIRST_SCREEN,
   SHOT,
+  endWithAShot,
   gameOver,
   heard,
   insertText,
@@ -76,9 +77,7 @@ export const SCENARIOS = {
     await page.evaluate(() => window.vask.paste("\x1b[?1004h\n"));
     await gameOver(page, failures);
     await page.keyboard.press("Enter");
-    await play(page, [[{ text: "2" }, { key: "Enter" }],
-                      [{ text: "Sam" }, { key: "Enter" }]], failures);
-    await gameOver(page, failures);
+    await endWithAShot(page, failures);
     sameScreen(await screen(page), await screenAt(page, SHOT, ["2", "Sam"]), failures,
                "the game after a name that set a mode");
   },
@@ -131,9 +130,7 @@ export const SCENARIOS = {
     }
     sameScreen(await screen(page), FIRST_SCREEN, failures,
                "a fresh game after Play again");
-    await play(page, [[{ text: "2" }, { key: "Enter" }],
-                      [{ text: "Sam" }, { key: "Enter" }]], failures);
-    await gameOver(page, failures);
+    await endWithAShot(page, failures);
   },
 };
 

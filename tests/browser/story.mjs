@@ -3,6 +3,7 @@
 import {
   SHOT,
   TEXTS,
+  endWithAShot,
   gameOver,
   play,
   viewport,
@@ -62,9 +63,7 @@ export const SCENARIOS = {
     // After Play again, a hostile name: saved as drawn, the new game alone.
     await page.setViewport(viewport("phone"));
     await catchSaves(page);
-    await play(page, [[{ text: "2" }, { key: "Enter" }],
-                      [{ text: "Sam" }, { key: "Enter" }]], failures);
-    await gameOver(page, failures);
+    await endWithAShot(page, failures);
     const cols = await page.evaluate(() => window.vask.terminal.cols);
     if (cols >= TEXTS.turn.split("\n").pop().length) {
       failures.push("the prompt does not wrap at " + cols + " columns");

@@ -4,6 +4,7 @@
 import {
   GOOD,
   WAIT_MS,
+  endWithAShot,
   gameOver,
   pause,
   play,
@@ -117,9 +118,7 @@ export const SCENARIOS = {
                     " is outside the page (" + zoomed.page + " px)");
     }
     await cdp.send("Emulation.setPageScaleFactor", { pageScaleFactor: 1 });
-    await play(page, [[{ text: "2" }, { key: "Enter" }],
-                      [{ text: "Sam" }, { key: "Enter" }]], failures);
-    await gameOver(page, failures);
+    await endWithAShot(page, failures);
   },
   async "scrolled-back"(page, failures) {
     // Scrolled back through the story, a key typed, a paste and Enter each
@@ -149,9 +148,7 @@ export const SCENARIOS = {
       }
     }
     await waitGame(page);
-    await play(page, [[{ text: "2" }, { key: "Enter" }],
-                      [{ text: "Sam" }, { key: "Enter" }]], failures);
-    await gameOver(page, failures);
+    await endWithAShot(page, failures);
   },
   async "copy-by-touch"(page, failures) {
     // Served, with the clipboard open to the page (by WHERE): a word
@@ -185,9 +182,7 @@ export const SCENARIOS = {
       failures.push("copying ended the game");
     }
     await page.evaluate(() => window.vask.terminal.clearSelection());
-    await play(page, [[{ text: "2" }, { key: "Enter" }],
-                      [{ text: "Sam" }, { key: "Enter" }]], failures);
-    await gameOver(page, failures);
+    await endWithAShot(page, failures);
   },
   async "paste-by-touch"(page, failures) {
     // Served, with the clipboard open to the page (by WHERE): on a phone a
@@ -221,9 +216,7 @@ export const SCENARIOS = {
   async "tap-after-the-end"(page, failures) {
     // A tap on the ended story leaves the keyboard with Play again, whose
     // Enter starts a new game.
-    await play(page, [[{ text: "2" }, { key: "Enter" }],
-                      [{ text: "Sam" }, { key: "Enter" }]], failures);
-    await gameOver(page, failures);
+    await endWithAShot(page, failures);
     await page.tap("#terminal");
     const focused = await page.evaluate(() => document.activeElement.id);
     if (focused !== "again") {

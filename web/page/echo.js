@@ -86,6 +86,11 @@ export function createEcho(widthOf) {
     return { echo, cursor: { pos, pending: false } };
   }
 
+  // The furthest cell of the line VIEW has drawn to.
+  function reachOf({ reach = 0, lead, shown }) {
+    return Math.max(reach, lead + cellsOf(shown.text));
+  }
+
   // The first cell of the line still on a screen of ROWS rows, once the
   // line has reached REACH: its rows above have scrolled into the
   // scrollback, which no cursor move reaches.
@@ -103,7 +108,7 @@ export function createEcho(widthOf) {
   // while the caret is up there.
   function update(view, state, cols, rows) {
     const { shown, lead, cursor } = view;
-    const reach = Math.max(view.reach ?? 0, lead + cellsOf(shown.text));
+    const reach = reachOf(view);
     const { text, caret, from, to } = state;
     if (text === shown.text && caret === shown.caret && from === shown.from &&
         to === shown.to) {
@@ -168,5 +173,5 @@ export function createEcho(widthOf) {
     return { echo, view: drawn(now), lost: end < after };
   }
 
-  return { cellsOf, erasing, paint, moveTo, update };
+  return { cellsOf, erasing, paint, moveTo, reachOf, update };
 }

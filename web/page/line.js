@@ -47,18 +47,14 @@ export function createLine(field, widthOf, write, terminal) {
       ? null : before + text;
     const cursor = printedTo(view.cursor.pos, terminal.cols);
     view = { shown: NOTHING_SHOWN, lead: cursor.pos, cursor,
-             reach: reachOf(view) };
+             reach: echo.reachOf(view) };
   }
-
-  // The furthest cell of the line drawn so far.
-  const reachOf = ({ reach = 0, lead, shown }) =>
-    Math.max(reach, lead + echo.cellsOf(shown.text));
 
   // Nothing of the field drawn, the cursor at POS (not after a print); on
   // a new line, nothing drawn beyond it either.
   function startAt(pos, fresh = false) {
     view = { shown: NOTHING_SHOWN, lead: pos, cursor: { pos, pending: false },
-             reach: fresh ? pos : reachOf(view) };
+             reach: fresh ? pos : echo.reachOf(view) };
   }
 
   // Brings the terminal up to the field. A line whose end has gone above
@@ -88,7 +84,7 @@ export function createLine(field, widthOf, write, terminal) {
       cursor = back.cursor;
     }
     view = { shown, lead, cursor };
-    view.reach = reachOf(view);
+    view.reach = echo.reachOf(view);
     write(out);
   }
 
