@@ -12,9 +12,10 @@
 // and takes moves from the terminal runner, tests/terminal.py (see
 // browser/remote.mjs). Each NAME is one of the page's own scenarios, which
 // have no terminal's screen to compare (each file of browser/ holds those
-// of one behaviour, and says where each runs), played in one browser, a
-// fresh page each (in Chromium, a few at once, each in a context of its
-// own). --list prints ENGINE/FILE/NAME for each.
+// of one behaviour, and says where each runs), played a fresh page each, a
+// few at once (in Chromium, each in a context of its own; in Firefox and
+// WebKit, each in a browser of its own). --list prints
+// ENGINE/FILE/NAME for each.
 import { appendFileSync } from "node:fs";
 import { parseArgs } from "node:util";
 import { NEEDS, findBrowser, launchBrowser } from "../web/browsers.mjs";
@@ -122,8 +123,9 @@ async function main() {
   // window, with the focus) of its own: most of a scenario's time is spent
   // waiting on the page. Those that open the clipboard to the page play one
   // at a time, in a browser of their own: a browser has one clipboard for
-  // all its pages. (Firefox hides all tabs but one, WebKit's driver has one
-  // page.)
+  // all its pages. Firefox hides all tabs but one and WebKit's driver has
+  // one page, so there each of the few is a browser of its own (each with
+  // a clipboard of its own).
   const clipboardOf = (where) => where.clipboard ?? where.served;
   const plays = positionals.flatMap((name) => {
     const views = args.views?.split(",") ??
@@ -138,7 +140,7 @@ async function main() {
                                                               {}));
   const rest = plays.filter((p) => !clipboard.includes(p));
   if (clipboard.length) lanes.push({ plays: clipboard, own: true });
-  for (let n = 0; n < (apart ? PAGES_AT_ONCE : 1); n++) {
+  for (let n = 0; n < Math.min(PAGES_AT_ONCE, rest.length); n++) {
     lanes.push({ plays: rest, own: !apart });
   }
   const seenBy = new Map(plays.map((p) => [p, []]));

@@ -336,11 +336,9 @@ def scenarios(args):
             else:
                 views.append(part)
     plays = [(view, name) for view in views for name in names]
-    # In Chromium (quick to start), a few pages at once, each in a browser
-    # of its own: most of a game's time is spent waiting.
-    together = 1
-    if args.engine == "chromium":
-        together = min(PAGES_AT_ONCE, len(plays))
+    # A few pages at once, each in a browser of its own: most of a game's
+    # time is spent waiting.
+    together = min(PAGES_AT_ONCE, len(plays))
     with concurrent.futures.ThreadPoolExecutor(together) as pool:
         return max(pool.map(lambda at: play_on_page(args, plays[at::together]),
                             range(together)))
