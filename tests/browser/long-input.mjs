@@ -21,6 +21,73 @@ import {
   workBounded,
 } from "./harness.mjs";
 
+// Pastes NAME at the name prompt and edits it, and alike a plain field
+// beside the page's; the line, and what the game writes back, are the
+// plain field's.
+async function editsAsAField(page, name, failures) {
+  const size = name.length.toLocaleString("en");
+  await page.evaluate(() => {
+    const plain = document.body.appendChild(document.createElement("input"));
+    plain.id = "plain";
+  });
+  const both = async (what, act) => {
+    for (const id of ["line", "plain"]) {
+      await page.focus("#" + id);
+      await act();
+    }
+    const [line, plain] = await page.evaluate(() => [window.vask.line(),
+      document.getElementById("plain").value]);
+    if (line !== plain) {
+      failures.push(size + " characters, " + what + ": the line holds " +
+                    line.length + " characters (" +
+                    JSON.stringify(line.slice(0, 10) + "..." +
+                                   line.slice(-10)) + "), a plain field " +
+                    plain.length + " (" + JSON.stringify(plain.slice(0, 10) +
+                                                         "..." +
+                                                         plain.slice(-10)) +
+                    ")");
+    }
+  };
+  const paste = () => page.evaluate((n) => {
+    const field = document.activeElement;
+    if (field.id === "line") window.vask.paste(n);
+    else field.setRangeText(n, field.selectionStart, field.selectionEnd, "end");
+  }, name);
+  const keys = async (...names) => {
+    for (const key of names) await page.keyboard.press(key);
+  };
+  await both("pasted", paste);
+  await both("Backspace x10", () => keys(...Array(10).fill("Backspace")));
+  await both("select all and a letter", async () => {
+    await chord(page, "Control", "KeyA");
+    await page.keyboard.type("x");
+  });
+  await both("pasted again", paste);
+  await both("Home, Delete, arrows, a letter", async () => {
+    await keys("Home", "Delete", "ArrowRight", "ArrowRight", "ArrowRight");
+    await page.keyboard.type("y");
+  });
+  await both("End, ArrowLeft x3, Delete, a letter", async () => {
+    await keys("End", "ArrowLeft", "ArrowLeft", "ArrowLeft", "Delete");
+    await page.keyboard.type("z");
+  });
+  await both("select all, ArrowLeft, Delete", async () => {
+    await chord(page, "Control", "KeyA");
+    await keys("ArrowLeft", "Delete");
+  });
+  const want = await page.$eval("#plain", (e) => e.value);
+  await page.evaluate(() => document.getElementById("plain").remove());
+  await page.focus("#line");
+  await captureOutput(page);
+  await press(page, [{ key: "Enter" }]);
+  await gameOver(page, failures);
+  const got = await outputSince(page);
+  if (got !== TEXTS.thanks + want + "\n") {
+    failures.push(size + " characters: the game wrote back " + got.length +
+                  " characters, not the plain field's " + (want.length + 1));
+  }
+}
+
 export const SCENARIOS = {
   async "long-paste"(page, failures) {
     // 100 KB of idle turns: the page is handed back all along, a slice of
@@ -64,64 +131,16 @@ export const SCENARIOS = {
                 failures, "a 5 MB name pasted");
   },
   async "long-line-edits"(page, failures) {
-    // A name of 5,000 characters pasted edits as a plain field given the
-    // same keys (a field beside the page's, typed into alike): Backspace,
-    // select all and a letter, Home and Delete, the arrows; and the name
-    // the game writes back is the field's. Past the field's keep, a
-    // Backspace at its start erases on into the line ahead of it.
-    await play(page, [[{ text: "2" }, { key: "Enter" }]], failures);
-    await waitGame(page);
-    const name = longName(5000);
-    await page.evaluate(() => {
-      const plain = document.body.appendChild(document.createElement("input"));
-      plain.id = "plain";
-    });
-    const both = async (what, act) => {
-      for (const id of ["line", "plain"]) {
-        await page.focus("#" + id);
-        await act();
-      }
-      const [line, plain] = await page.evaluate(() => [
-        document.getElementById("line").value,
-        document.getElementById("plain").value]);
-      if (line !== plain) {
-        failures.push(what + ": the line holds " + line.length +
-                      " characters (" + JSON.stringify(line.slice(-20)) +
-                      "), a plain field " + plain.length + " (" +
-                      JSON.stringify(plain.slice(-20)) + ")");
-      }
-    };
-    const paste = () => page.evaluate((n) => {
-      const field = document.activeElement;
-      if (field.id === "line") window.vask.paste(n);
-      else field.setRangeText(n, field.selectionStart, field.selectionEnd,
-                              "end");
-    }, name);
-    await both("pasted", paste);
-    await both("Backspace x10", async () => {
-      for (let n = 0; n < 10; n++) await page.keyboard.press("Backspace");
-    });
-    await both("select all and a letter", async () => {
-      await chord(page, "Control", "KeyA");
-      await page.keyboard.type("x");
-    });
-    await both("pasted again", paste);
-    await both("Home, Delete, arrows, a letter", async () => {
-      await page.keyboard.press("Home");
-      await page.keyboard.press("Delete");
-      for (let n = 0; n < 3; n++) await page.keyboard.press("ArrowRight");
-      await page.keyboard.type("y");
-    });
-    const want = await page.$eval("#plain", (e) => e.value);
-    await page.evaluate(() => document.getElementById("plain").remove());
-    await page.focus("#line");
-    await captureOutput(page);
-    await press(page, [{ key: "Enter" }]);
-    await gameOver(page, failures);
-    const got = await outputSince(page);
-    if (got !== TEXTS.thanks + want + "\n") {
-      failures.push("the game wrote back " + got.length + " characters, " +
-                    "not the field's " + (want.length + 1));
+    // Names of 5,000 and 40,000 characters pasted (the longer past what the
+    // page's field holds at once) edit as a plain field given the same
+    // keys (a field beside the page's, typed into alike): Backspace, select
+    // all and a letter, Home and Delete, the arrows, End, select all and
+    // an arrow; and the name the game writes back is the plain field's.
+    for (const [n, length] of [5000, 40000].entries()) {
+      if (n > 0) await page.click("#again");
+      await play(page, [[{ text: "2" }, { key: "Enter" }]], failures);
+      await waitGame(page);
+      await editsAsAField(page, longName(length), failures);
     }
   },
   async "backspace-past-the-field"(page, failures) {

@@ -2,7 +2,7 @@
 // those a text field has.
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { keyAction } from "../../web/page/keys.js";
+import { keyAction, reachOf } from "../../web/page/keys.js";
 
 const key = (name, mods = {}) => ({ key: name, ctrlKey: false, metaKey: false,
   shiftKey: false, altKey: false, isComposing: false, keyCode: 0, ...mods });
@@ -46,5 +46,40 @@ test("keys and what they do", () => {
   ];
   for (const [what, event, state, action] of cases) {
     assert.deepEqual(keyAction(event, state), action, what);
+  }
+});
+
+test("where a key takes the caret along a long line", () => {
+  const meta = (name) => key(name, { metaKey: true });
+  const cases = [
+    ["ArrowLeft", key("ArrowLeft"), "back"],
+    ["Ctrl+ArrowLeft, a word back", ctrl("ArrowLeft"), "back"],
+    ["Shift+ArrowLeft, selecting", key("ArrowLeft", { shiftKey: true }),
+     "back"],
+    ["ArrowUp", key("ArrowUp"), "back"],
+    ["PageUp", key("PageUp"), "back"],
+    ["Shift+PageUp scrolls the story", key("PageUp", { shiftKey: true }),
+     null],
+    ["ArrowRight", key("ArrowRight"), "forward"],
+    ["Delete", key("Delete"), "forward"],
+    ["ArrowDown", key("ArrowDown"), "forward"],
+    ["Shift+PageDown scrolls the story", key("PageDown", { shiftKey: true }),
+     null],
+    ["Home", key("Home"), "start"],
+    ["Ctrl+Home", ctrl("Home"), "start"],
+    ["Cmd+ArrowLeft", meta("ArrowLeft"), "start"],
+    ["Cmd+ArrowUp", meta("ArrowUp"), "start"],
+    ["End", key("End"), "end"],
+    ["Cmd+ArrowRight", meta("ArrowRight"), "end"],
+    ["Ctrl+A", ctrl("a"), "all"],
+    ["Cmd+A", meta("a"), "all"],
+    ["Ctrl+Shift+A is not select all", ctrl("A", { shiftKey: true }), null],
+    ["a letter", key("a"), null],
+    ["Backspace", key("Backspace"), null],
+    ["an arrow while composing", key("ArrowLeft", { isComposing: true }),
+     null],
+  ];
+  for (const [what, event, want] of cases) {
+    assert.equal(reachOf(event), want, what);
   }
 });

@@ -4,7 +4,7 @@
 // the cursor at the caret.
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { createLine } from "../../web/page/line.js";
+import { FIELD_MAX, createLine } from "../../web/page/line.js";
 import { visible } from "../../web/page/visible.js";
 import { logicalLines, terminal, widthOn } from "./headless.mjs";
 
@@ -220,4 +220,150 @@ test("a line longer than the screen edits where the screen shows it, and " +
                    "select all and a letter: the screen");
   assert.equal(buffer.cursorY * 20 + buffer.cursorX, whole.length,
                "select all and a letter: the cursor");
+});
+
+// A field as a browser edits it given a key, the caret and selection
+// included (the keys a long line's test presses; one character a key).
+function pressOn(field, key) {
+  const { value, selectionStart: from, selectionEnd: to } = field;
+  const caret = (at) => field.setSelectionRange(at, at);
+  if (key === "ArrowLeft") caret(from < to ? from : Math.max(0, from - 1));
+  if (key === "ArrowRight") caret(from < to ? to : Math.min(value.length,
+                                                             to + 1));
+  if (key === "Home") caret(0);
+  if (key === "End") caret(value.length);
+  if (key === "a") field.setSelectionRange(0, value.length);
+  if (key === "Delete" || key === "Backspace") {
+    const [start, end] = from < to ? [from, to] : key === "Delete"
+      ? [from, Math.min(value.length, from + 1)] : [Math.max(0, from - 1), to];
+    field.setRangeText("", start, end);
+  }
+}
+
+test("a line longer than the field edits over its whole length as a " +
+     "plain field does, and the screen shows it", async () => {
+  const { t, field, line, flush } = await prompt(20); // 20x10
+  const plain = fakeField();
+  const pattern = "abcdefghijklmnopqrstuvwxyz0123456789";
+  const text = pattern.repeat(Math.ceil((FIELD_MAX + 4000) /
+                                        pattern.length));
+  line.insert(text);
+  plain.setRangeText(text, 0, 0);
+  // A key as the page takes it: the line first, then the field or the line
+  // discipline (Backspace at what the field cannot reach); a letter in
+  // place of all of a long line selected is typed through the discipline.
+  const press = (key) => {
+    const ctrlKey = key === "a";
+    const own = line.onKey({ key, ctrlKey });
+    if (own === "erase") line.backspace();
+    else if (!own) pressOn(field, key);
+    pressOn(plain, key);
+  };
+  const type = (letters) => {
+    if (line.allSelected()) line.insert(letters);
+    else field.type(letters);
+    plain.type(letters);
+  };
+  const holdsAll = (what) => {
+    const got = Buffer.concat(line.bytes("")).toString();
+    assert.ok(got === plain.value, what + ": the line holds " + got.length +
+              " characters, a plain field " + plain.value.length);
+    // The screen shows the line's last rows, the cursor at the caret (or
+    // at the screen's top while the caret is above it).
+    const whole = PROMPT + plain.value;
+    const last = Math.floor((whole.length - 1) / 20);
+    const buffer = t.buffer.active;
+    for (let row = 0; row < 10 && last - 9 + row >= 0; row++) {
+      const n = last - 9 + row;
+      assert.equal(buffer.getLine(buffer.baseY + row).translateToString(true)
+        .trimEnd(),
+                   whole.slice(n * 20, n * 20 + 20), what + ", row " + n);
+    }
+    const top = Math.max(0, last - 9) * 20;
+    const want = Math.max(top, PROMPT.length + plain.selectionStart);
+    const at = (last - 9 + buffer.cursorY) * 20 + buffer.cursorX;
+    assert.ok(at === want || (want === whole.length && want % 20 === 0 &&
+                              at === want - 1),
+              what + ": the cursor is at " + at + ", the caret at " + want);
+  };
+  const steps = [
+    ["pasted", () => {}],
+    ["Backspace x3", () => ["Backspace", "Backspace", "Backspace"]
+      .forEach(press)],
+    ["Home", () => press("Home")],
+    ["a letter at the start", () => type("X")],
+    ["Delete x2", () => ["Delete", "Delete"].forEach(press)],
+    ["ArrowRight x5 and a letter", () => {
+      for (let n = 0; n < 5; n++) press("ArrowRight");
+      type("Y");
+    }],
+    ["End and a letter", () => {
+      press("End");
+      type("Z");
+    }],
+    ["ArrowLeft x3 and Delete", () => {
+      ["ArrowLeft", "ArrowLeft", "ArrowLeft", "Delete"].forEach(press);
+    }],
+    ["the caret at the field's start, ArrowLeft x10 and a letter", () => {
+      // After End the field holds the line's last FIELD_MAX characters.
+      field.setSelectionRange(5, 5);
+      const at = plain.value.length - FIELD_MAX + 5;
+      plain.setSelectionRange(at, at);
+      for (let n = 0; n < 10; n++) press("ArrowLeft");
+      type("W");
+    }],
+    ["Backspace at the field's start, text after it", () => {
+      press("Home");
+      for (let n = 0; n < 3; n++) press("ArrowRight");
+      press("Backspace");
+    }],
+    ["select all and ArrowLeft, Delete", () => {
+      ["a", "ArrowLeft", "Delete"].forEach(press);
+    }],
+    ["a selection of more than the screen deleted", () => {
+      // The field now starts at the line's start.
+      field.setSelectionRange(100, 3100);
+      plain.setSelectionRange(100, 3100);
+      press("Delete");
+    }],
+  ];
+  for (const [what, step] of steps) {
+    step();
+    line.draw();
+    await flush();
+    holdsAll(what);
+  }
+  // Select all and a letter: the line is the letter, drawn at the top of
+  // the screen (the line before it filled the screen).
+  press("a");
+  line.draw();
+  type("q");
+  line.draw();
+  await flush();
+  assert.equal(Buffer.concat(line.bytes("")).toString(), "q");
+  const buffer = t.buffer.active;
+  assert.equal(buffer.getLine(buffer.baseY).translateToString(true), "q");
+  assert.equal(buffer.cursorY * 20 + buffer.cursorX, 1);
+});
+
+test("a long paste into the middle of a line keeps the field short",
+     async () => {
+  const { t, field, line, flush } = await prompt(20);
+  field.type("0123456789");
+  field.setSelectionRange(4, 4);
+  line.draw();
+  const paste = "ab".repeat(FIELD_MAX);
+  line.insert(paste.slice(0, FIELD_MAX + 100));
+  line.insert(paste.slice(FIELD_MAX + 100));
+  line.draw();
+  await flush();
+  assert.ok(field.value.length <= FIELD_MAX, field.value.length +
+            " characters in the field");
+  const want = "0123" + paste + "456789";
+  assert.equal(Buffer.concat(line.bytes("")).toString(), want);
+  const whole = PROMPT + want;
+  const last = Math.floor((whole.length - 1) / 20);
+  const buffer = t.buffer.active;
+  assert.equal(buffer.getLine(buffer.baseY + 9).translateToString(true),
+               whole.slice(last * 20));
 });

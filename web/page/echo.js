@@ -14,6 +14,8 @@ import { isControl, visible } from "./visible.js";
 // What is drawn of a line not yet typed: its text, the caret and the
 // selection [from, to).
 export const NOTHING_SHOWN = { text: "", caret: 0, from: 0, to: 0 };
+// Nothing after the field's text.
+const NOTHING_AFTER = { cells: 0, last: () => ({ text: "", cells: 0 }) };
 
 // The field's state as the echo needs it: its text, where the caret is, and
 // the selection (none: an empty one at the end).
@@ -86,9 +88,10 @@ export function createEcho(widthOf) {
     return { echo, cursor: { pos, pending: false } };
   }
 
-  // The furthest cell of the line VIEW has drawn to.
-  function reachOf({ reach = 0, lead, shown }) {
-    return Math.max(reach, lead + cellsOf(shown.text));
+  // The furthest cell of the line VIEW has drawn to, with AFTER cells
+  // drawn after the field's text.
+  function reachOf({ reach = 0, lead, shown }, after = 0) {
+    return Math.max(reach, lead + cellsOf(shown.text) + after);
   }
 
   // The first cell of the line still on a screen of ROWS rows, once the
@@ -105,10 +108,13 @@ export function createEcho(widthOf) {
   // the view then. An edit above the screen (in a line longer than the
   // screen) is drawn from the screen's first row on: what has scrolled
   // away stays as it was drawn, and the cursor waits at the screen's top
-  // while the caret is up there.
-  function update(view, state, cols, rows) {
+  // while the caret is up there. AFTER is the line's text after the
+  // field's, when the field holds a part of a long line: {cells, last(n):
+  // its visible end of at most n cells, {text, cells}}; it moves with the
+  // field's end.
+  function update(view, state, cols, rows, after = NOTHING_AFTER) {
     const { shown, lead, cursor } = view;
-    const reach = reachOf(view);
+    const reach = reachOf(view, after.cells);
     const { text, caret, from, to } = state;
     if (text === shown.text && caret === shown.caret && from === shown.from &&
         to === shown.to) {
@@ -124,10 +130,12 @@ export function createEcho(widthOf) {
     const at = (n) => lead + cellsOf(text.slice(0, n));
     const end = at(text.length);
     const top = topOf(reach, cols, rows);
-    const plain = from === text.length && shown.from === shown.text.length;
+    const plain = from === text.length && shown.from === shown.text.length &&
+      !after.cells;
     const atEnd = shown.caret === shown.text.length && caret === text.length;
     const drawn = (cursorNow) => ({ shown: next, lead, cursor: cursorNow,
-                                    reach: Math.max(reach, end) });
+                                    reach: Math.max(reach,
+                                                    end + after.cells) });
     if (plain && atEnd && same === shown.text.length) {
       return { echo: visible(text.slice(same)),
                view: drawn(printedTo(end, cols)) };
@@ -159,19 +167,30 @@ export function createEcho(widthOf) {
     // Where nothing is left to draw on the screen, the cursor stays at its
     // top.
     if (start < text.length || pos >= top) now = printedTo(end, cols);
-    if (lead + cellsOf(shown.text) > end) {
+    const ended = lead + cellsOf(shown.text);
+    if (after.cells && ended !== end) {
+      // What follows the field moves with its end: its part on the screen
+      // is drawn anew.
+      const lineEnd = end + after.cells;
+      const last = after.last(lineEnd - Math.max(end, top));
+      echo += moveTo(now, lineEnd - last.cells, cols).echo;
+      echo += visible(last.text);
+      now = printedTo(lineEnd, cols);
+    }
+    if (ended > end) {
       echo += "\x1b[J";
     }
-    const after = topOf(Math.max(reach, end), cols, rows);
-    if (caret < text.length || end < after) {
-      const back = moveTo(now, Math.max(at(caret), after), cols);
+    const lineEnd = end + after.cells;
+    const topNow = topOf(Math.max(reach, lineEnd), cols, rows);
+    if (caret < text.length || after.cells || lineEnd < topNow) {
+      const back = moveTo(now, Math.max(at(caret), topNow), cols);
       echo += back.echo;
       now = back.cursor;
     }
     // The line's end has gone above the screen (the line shortened by more
     // than the screen holds): nothing of it shows.
-    return { echo, view: drawn(now), lost: end < after };
+    return { echo, view: drawn(now), lost: lineEnd < topNow };
   }
 
-  return { cellsOf, erasing, paint, moveTo, reachOf, update };
+  return { cellsOf, erasing, paint, moveTo, reachOf, topOf, update };
 }

@@ -42,3 +42,36 @@ export function keyAction(event, { fieldSelected, terminalSelected }) {
   }
   return null;
 }
+
+// Where the keydown EVENT takes the caret along the line (line.js moves
+// the field there first, on a line too long for it): "back", "forward",
+// to the line's "start" or "end", or "all" of it selected; null for any
+// other key. The Mac's Cmd+arrows go to the ends; Up and Down, which some
+// engines take to the field's ends and some not at all, move like the
+// arrows beside them.
+export function reachOf(event) {
+  if (event.isComposing) return null;
+  const key = event.key;
+  const command = event.metaKey && !event.ctrlKey;
+  if ((event.ctrlKey || event.metaKey) && !event.altKey && !event.shiftKey &&
+      key.toLowerCase() === "a") {
+    return "all";
+  }
+  if (key === "Home" || (command && key === "ArrowLeft") ||
+      (command && key === "ArrowUp")) {
+    return "start";
+  }
+  if (key === "End" || (command && key === "ArrowRight") ||
+      (command && key === "ArrowDown")) {
+    return "end";
+  }
+  if (key === "ArrowLeft" || key === "ArrowUp" ||
+      (key === "PageUp" && !event.shiftKey)) {
+    return "back";
+  }
+  if (key === "ArrowRight" || key === "ArrowDown" || key === "Delete" ||
+      (key === "PageDown" && !event.shiftKey)) {
+    return "forward";
+  }
+  return null;
+}

@@ -116,17 +116,31 @@ field.addEventListener("beforeinput", (event) => {
   } else if (text && /[\r\n]/.test(text)) {
     event.preventDefault();
     typed(text.replace(/\r?\n/g, "\r"));
+  } else if (line.allSelected() && event.cancelable &&
+             /^(insert|delete)/.test(event.inputType)) {
+    // All of a long line is selected, more than the field holds.
+    event.preventDefault();
+    typed(text ?? "\x7f");
   }
 });
+// What is copied or cut of the field is what is selected of the line.
+for (const kind of ["copy", "cut"]) {
+  field.addEventListener(kind, (event) => {
+    if (!line.allSelected()) return;
+    event.preventDefault();
+    event.clipboardData.setData("text/plain", line.selected());
+    if (kind === "cut") typed("\x7f");
+  });
+}
 field.addEventListener("paste", (event) => {
   event.preventDefault();
   typed(event.clipboardData.getData("text/plain").replace(/\r?\n/g, "\r"));
 });
 field.addEventListener("keydown", (event) => {
-  if (event.key === "Backspace" && !event.ctrlKey && !event.altKey &&
-      !event.metaKey && line.erasesAhead()) {
+  const own = line.onKey(event);
+  if (own) {
     event.preventDefault();
-    typed("\x7f");
+    if (own === "erase") typed("\x7f");
     return;
   }
   const action = keyAction(event, {
@@ -142,7 +156,7 @@ field.addEventListener("keydown", (event) => {
   } else if (action.type === "copy" && action.from === "terminal") {
     copy(terminal.getSelection(), field);
   } else if (action.type === "copy") {
-    copy(field.value.slice(field.selectionStart, field.selectionEnd), field);
+    copy(line.selected(), field);
   }
 });
 
@@ -204,13 +218,14 @@ terminal.onScroll(() => {
 
 // For the tests: the terminal, the state of the game on it, a promise of
 // the moment it waits for input ("prompt") or has ended, text typed or
-// pasted as a keyboard or the clipboard gives it, what the game writes, the
-// cell's size, and the xterm.js insides the page needs that this xterm.js
-// lacks.
+// pasted as a keyboard or the clipboard gives it, the whole line being
+// typed, what the game writes, the cell's size, and the xterm.js insides
+// the page needs that this xterm.js lacks.
 window.vask = {
   terminal,
   input: typed,
   paste: (text) => typed(text.replace(/\r?\n/g, "\r")),
+  line: () => line.heard(Infinity),
   state: games.state,
   waiting: games.waiting,
   onOutput: games.onOutput,

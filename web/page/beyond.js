@@ -1,0 +1,142 @@
+// The parts of a line too long for its field (line.js) that are not in the
+// field: the part ahead of it and, once the field has moved back along the
+// line, the part after it. Each is kept in pieces as text, with the cells
+// it is drawn in (so that moving the field a long way costs no count of
+// megabytes) and, ahead, the bytes handed to the game, encoded as they
+// leave the field, so that Enter on a line of megabytes encodes only what
+// the field holds and what has moved since. cellsOf(text) counts cells.
+const encoder = new TextEncoder();
+
+// Whether cutting TEXT at AT would split a surrogate pair.
+function splits(text, at) {
+  return at > 0 && at < text.length &&
+    (text.charCodeAt(at) & 0xfc00) === 0xdc00;
+}
+
+// The visible end of TEXT that takes at most CELLS cells, from its end, and
+// the cells it takes.
+function lastCells(text, cells, cellsOf) {
+  let at = text.length;
+  let taken = 0;
+  while (at > 0) {
+    const size = at > 1 && splits(text, at - 1) ? 2 : 1;
+    const more = cellsOf(text.slice(at - size, at));
+    if (taken + more > cells) break;
+    taken += more;
+    at -= size;
+  }
+  return { text: text.slice(at), cells: taken };
+}
+
+export function createBeyond(cellsOf) {
+  // Each {text, cells, bytes (null until needed)}, in the line's order.
+  let ahead = [];
+  let after = [];
+  const sizes = { ahead: 0, after: 0, aheadCells: 0, afterCells: 0 };
+
+  function add(list, text, cells, atEnd, encodeNow) {
+    if (!text) return;
+    const piece = { text, cells,
+                    bytes: encodeNow ? encoder.encode(text) : null };
+    if (atEnd) list.push(piece);
+    else list.unshift(piece);
+  }
+
+  // Takes about N characters (all: Infinity) from the end (or the start) of
+  // LIST; returns {text, cells}.
+  function take(list, n, fromEnd) {
+    let text = "";
+    let cells = 0;
+    while (list.length && text.length < n) {
+      const piece = fromEnd ? list[list.length - 1] : list[0];
+      const want = n - text.length;
+      let cut = fromEnd ? Math.max(0, piece.text.length - want)
+        : Math.min(piece.text.length, want);
+      if (splits(piece.text, cut)) cut += fromEnd ? -1 : 1;
+      const whole = fromEnd ? cut === 0 : cut === piece.text.length;
+      const part = fromEnd ? piece.text.slice(cut) : piece.text.slice(0, cut);
+      const partCells = whole ? piece.cells : cellsOf(part);
+      if (whole) {
+        if (fromEnd) list.pop();
+        else list.shift();
+      } else {
+        piece.text = fromEnd ? piece.text.slice(0, cut) : piece.text.slice(cut);
+        piece.cells -= partCells;
+        piece.bytes = null;
+      }
+      text = fromEnd ? part + text : text + part;
+      cells += partCells;
+    }
+    return { text, cells };
+  }
+
+  // The end of LIST that takes at most CELLS cells: only its last pieces
+  // are looked at.
+  function lastOf(list, cells) {
+    let text = "";
+    for (let n = list.length - 1; n >= 0 && cells > 0; n--) {
+      const whole = list[n].text;
+      const part = whole.length > cells ? whole.slice(-cells) : whole;
+      text = part + text;
+      if (part !== whole || cellsOf(text) >= cells) break;
+    }
+    return lastCells(text, cells, cellsOf);
+  }
+
+  function first(list, limit) {
+    let text = "";
+    for (const piece of list) {
+      if (text.length >= limit) break;
+      text += piece.text.slice(0, limit - text.length);
+    }
+    return text;
+  }
+
+  const count = () => {
+    sizes.ahead = ahead.reduce((sum, p) => sum + p.text.length, 0);
+    sizes.after = after.reduce((sum, p) => sum + p.text.length, 0);
+    sizes.aheadCells = ahead.reduce((sum, p) => sum + p.cells, 0);
+    sizes.afterCells = after.reduce((sum, p) => sum + p.cells, 0);
+  };
+
+  return {
+    sizes,
+    // TEXT (of CELLS cells) joins the end of the part ahead (encoded now,
+    // unless LATER), or the start of the part after.
+    addAhead(text, cells, later = false) {
+      add(ahead, text, cells, true, !later);
+      count();
+    },
+    addAfter(text, cells) {
+      add(after, text, cells, false, false);
+      count();
+    },
+    // About N characters off the end of the part ahead, or the start of the
+    // part after: {text, cells}.
+    takeAhead(n) {
+      const got = take(ahead, n, true);
+      count();
+      return got;
+    },
+    takeAfter(n) {
+      const got = take(after, n, false);
+      count();
+      return got;
+    },
+    // The visible ends of the part ahead and the part after that take at
+    // most CELLS cells: {text, cells}.
+    lastAhead: (cells) => lastOf(ahead, cells),
+    lastAfter: (cells) => lastOf(after, cells),
+    clear() {
+      ahead = [];
+      after = [];
+      count();
+    },
+    // The bytes of the part ahead, in pieces; of the part after, one.
+    bytesAhead: () => ahead.map((p) => (p.bytes ??= encoder.encode(p.text))),
+    textAfter: () => after.map((p) => p.text).join(""),
+    // The first LIMIT characters ahead, and after.
+    firstAhead: (limit) => first(ahead, limit),
+    firstAfter: (limit) => first(after, limit),
+  };
+}

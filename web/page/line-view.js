@@ -1,0 +1,166 @@
+// What the terminal shows of the line being typed, and how it is brought
+// up to the field (FIELD) as it changes: the echo of the field's text after
+// what is drawn before it on the logical line, the part of a long line
+// after the field (BEYOND, beyond.js) moving with it, and the line drawn
+// anew where the terminal cannot follow. ECHO is the line's echo.js,
+// TERMINAL gives columns, rows and the buffer; write(echo) draws.
+import { NOTHING_SHOWN, fieldState, printedTo } from "./echo.js";
+import { visible } from "./visible.js";
+
+// What is drawn before the field's text on the logical line is kept, to
+// draw the line anew after a resize, up to this many characters.
+const REDRAW_MAX = 65536;
+const REVERSE = ["\x1b[7m", "\x1b[27m"];
+
+export function createLineView(field, echo, beyond, terminal, write) {
+  const { sizes } = beyond;
+  const long = () => sizes.ahead > 0 || sizes.after > 0;
+  // What is drawn after the field's text, for the echo.
+  const after = () => ({ cells: sizes.afterCells, last: beyond.lastAfter });
+  // What is drawn: VIEW, the field's text as shown, where it starts on the
+  // logical line (in cells), the cursor, and the furthest cell the line has
+  // reached; BEFORE, the text drawn before it on that line (null: too long
+  // to keep, or unknown); ALLSELECTED, all of a long line selected (beyond
+  // the field's part too), drawn so.
+  const at = {
+    view: { shown: NOTHING_SHOWN, lead: 0, cursor: printedTo(0, 1),
+            reach: 0 },
+    before: "",
+    allSelected: false,
+  };
+
+  const stateNow = () => fieldState(field.value, field.selectionStart,
+                                    field.selectionEnd,
+                                    field.selectionDirection);
+
+  // The field's text from now on starts at the cursor, after TEXT drawn.
+  function restart(text) {
+    const { before } = at;
+    at.before = before === null || before.length + text.length > REDRAW_MAX
+      ? null : before + text;
+    const cursor = printedTo(at.view.cursor.pos, terminal.cols);
+    at.view = { shown: NOTHING_SHOWN, lead: cursor.pos, cursor,
+                reach: echo.reachOf(at.view, sizes.afterCells) };
+  }
+
+  // Nothing of the field drawn, the cursor at POS (not after a print); on
+  // a new line, nothing drawn beyond it either.
+  function startAt(pos, fresh = false) {
+    at.view = { shown: NOTHING_SHOWN, lead: pos,
+                cursor: { pos, pending: false },
+                reach: fresh ? pos : echo.reachOf(at.view, sizes.afterCells) };
+  }
+
+  // Brings the terminal up to the field. A line whose end has gone above
+  // the screen is drawn anew at its top (what scrolled away stays).
+  function draw() {
+    const state = stateNow();
+    if (at.allSelected && (state.from > 0 || state.to < state.text.length)) {
+      at.allSelected = false;
+      paintFrom(echo.topOf(at.view.reach, terminal.cols, terminal.rows), "",
+                at.view.cursor, state, at.view.reach);
+      return;
+    }
+    const next = echo.update(at.view, state, terminal.cols, terminal.rows,
+                             after());
+    if (next.lost && long()) {
+      const end = at.view.lead + echo.cellsOf(state.text) + sizes.afterCells;
+      const top = echo.topOf(end, terminal.cols, terminal.rows);
+      paintFrom(top, "\x1b[H\x1b[J", { pos: top, pending: false }, state,
+                end);
+    } else if (next.lost) {
+      drawAnew("\x1b[H\x1b[J", state);
+    } else {
+      at.view = next.view;
+      if (next.echo) write(next.echo);
+    }
+  }
+
+  // Writes OUT, then the line's text before the field and SHOWN, the
+  // cursor at its caret.
+  function drawAnew(out, shown) {
+    const lead = echo.cellsOf(at.before ?? "");
+    out += (at.before ?? "") + echo.paint(shown, 0);
+    let cursor = printedTo(lead + echo.cellsOf(shown.text), terminal.cols);
+    if (shown.caret < shown.text.length) {
+      const back = echo.moveTo(cursor, lead +
+        echo.cellsOf(shown.text.slice(0, shown.caret)), terminal.cols);
+      out += back.echo;
+      cursor = back.cursor;
+    }
+    at.view = { shown, lead, cursor };
+    at.view.reach = echo.reachOf(at.view);
+    write(out);
+  }
+
+  // Writes OUT, which leaves the cursor at CURSOR, then a long line anew
+  // from its cell TOP to its end (in reverse video while it is all
+  // selected), the cursor at the caret: SHOWN is the field's state, REACH
+  // where the line then reaches.
+  function paintFrom(top, out, cursor, shown, reach) {
+    const { lead } = at.view;
+    const { cols, rows } = terminal;
+    const [on, off] = at.allSelected ? REVERSE : ["", ""];
+    const fieldEnd = lead + echo.cellsOf(shown.text);
+    const end = fieldEnd + sizes.afterCells;
+    let start = 0;
+    let pos = lead;
+    while (pos < top && start < shown.text.length) {
+      const ch = String.fromCodePoint(shown.text.codePointAt(start));
+      pos += echo.cellsOf(ch);
+      start += ch.length;
+    }
+    const ahead = beyond.lastAhead(Math.max(0, lead - top));
+    const rest = beyond.lastAfter(end - Math.max(top, fieldEnd));
+    const first = ahead.cells ? lead - ahead.cells
+      : start < shown.text.length ? pos : end - rest.cells;
+    out += echo.moveTo(cursor, first, cols).echo + "\x1b[J" + on +
+      visible(ahead.text) + (at.allSelected ? visible(shown.text.slice(start))
+        : echo.paint(shown, start)) + visible(rest.text) + off;
+    const caret = lead + echo.cellsOf(shown.text.slice(0, shown.caret));
+    const back = echo.moveTo(printedTo(end, cols),
+                             Math.max(caret, echo.topOf(reach, cols, rows)),
+                             cols);
+    at.view = { shown, lead, cursor: back.cursor, reach };
+    write(out + back.echo);
+  }
+
+  // Draws the line as it is to be handed on: no selection, the caret at
+  // its end.
+  function drawAtEnd() {
+    field.setSelectionRange(field.value.length, field.value.length);
+    draw();
+  }
+
+  // The echo that takes the cursor from the caret to the end of the line
+  // (past what follows the field, its last cells drawn again, so that the
+  // cursor is where a print leaves it).
+  function moveToEnd() {
+    const { shown, lead } = at.view;
+    const fieldEnd = lead + echo.cellsOf(shown.text);
+    const end = fieldEnd + sizes.afterCells;
+    if (shown.caret === shown.text.length && at.view.cursor.pos === end) {
+      return "";
+    }
+    const cols = terminal.cols;
+    let out = visible(shown.text.slice(shown.caret));
+    if (sizes.afterCells) {
+      const last = beyond.lastAfter(2);
+      out = echo.moveTo(at.view.cursor, end - last.cells, cols).echo +
+        visible(last.text);
+    }
+    at.view = { shown: { ...shown, caret: shown.text.length }, lead,
+                cursor: printedTo(end, cols), reach: at.view.reach };
+    return out;
+  }
+
+  // All of a long line anew from the screen's top, as the field is now.
+  function paintScreen() {
+    const { reach, cursor } = at.view;
+    paintFrom(echo.topOf(reach, terminal.cols, terminal.rows), "", cursor,
+              stateNow(), reach);
+  }
+
+  return { at, stateNow, restart, startAt, draw, drawAnew, paintScreen,
+           drawAtEnd, moveToEnd };
+}
