@@ -367,3 +367,32 @@ test("a long paste into the middle of a line keeps the field short",
   assert.equal(buffer.getLine(buffer.baseY + 9).translateToString(true),
                whole.slice(last * 20));
 });
+
+test("a line longer than the field holds through a resize: the screen " +
+     "shows its end at the new width", async () => {
+  const { t, field, line, flush } = await prompt(20);
+  const text = "abcdefghijklmnopqrstuvwxyz0123456789".repeat(600);
+  line.insert(text);
+  line.draw();
+  await flush();
+  for (const cols of [15, 27]) {
+    t.resize(cols, 10);
+    line.redraw();
+    // An edit after it draws where it happens.
+    field.type("!");
+    line.draw();
+    await flush();
+    const whole = PROMPT + text + "!".repeat(cols === 15 ? 1 : 2);
+    const last = Math.floor((whole.length - 1) / cols);
+    const buffer = t.buffer.active;
+    for (let row = 0; row < 10; row++) {
+      const n = last - 9 + row;
+      assert.equal(buffer.getLine(buffer.baseY + row).translateToString(true)
+        .trimEnd(), whole.slice(n * cols, n * cols + cols),
+                   cols + " columns, row " + n);
+    }
+    assert.equal(buffer.cursorY * cols + buffer.cursorX,
+                 (whole.length - (last - 9) * cols) % (10 * cols) ||
+                 10 * cols - 1, cols + " columns: the cursor");
+  }
+});

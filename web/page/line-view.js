@@ -64,10 +64,7 @@ export function createLineView(field, echo, beyond, terminal, write) {
     const next = echo.update(at.view, state, terminal.cols, terminal.rows,
                              after());
     if (next.lost && long()) {
-      const end = at.view.lead + echo.cellsOf(state.text) + sizes.afterCells;
-      const top = echo.topOf(end, terminal.cols, terminal.rows);
-      paintFrom(top, "\x1b[H\x1b[J", { pos: top, pending: false }, state,
-                end);
+      paintEnd(state);
     } else if (next.lost) {
       drawAnew("\x1b[H\x1b[J", state);
     } else {
@@ -154,6 +151,15 @@ export function createLineView(field, echo, beyond, terminal, write) {
     return out;
   }
 
+  // The end of a long line, as much as the screen holds, anew from the
+  // screen's top (rows scrolled away stay as they were): the field's state
+  // is STATE.
+  function paintEnd(state) {
+    const end = at.view.lead + echo.cellsOf(state.text) + sizes.afterCells;
+    const top = echo.topOf(end, terminal.cols, terminal.rows);
+    paintFrom(top, "\x1b[H\x1b[J", { pos: top, pending: false }, state, end);
+  }
+
   // All of a long line anew from the screen's top, as the field is now.
   function paintScreen() {
     const { reach, cursor } = at.view;
@@ -161,6 +167,6 @@ export function createLineView(field, echo, beyond, terminal, write) {
               stateNow(), reach);
   }
 
-  return { at, stateNow, restart, startAt, draw, drawAnew, paintScreen,
-           drawAtEnd, moveToEnd };
+  return { at, stateNow, restart, startAt, draw, drawAnew, paintEnd,
+           paintScreen, drawAtEnd, moveToEnd };
 }

@@ -78,11 +78,16 @@ export function createLine(field, widthOf, write, terminal) {
   }
 
   // After a resize, once the terminal has parsed all it was given: draws
-  // the whole line anew at the new width, the cursor at the caret. The
+  // the whole line anew at the new width, the cursor at the caret (of a
+  // line longer than the field, what the screen holds of its end). The
   // terminal keeps the line that holds the cursor as it was, cut off or
   // split at the old width.
   function redraw() {
-    if (at.before === null || long()) return;
+    if (long()) {
+      shown.paintEnd(shown.stateNow());
+      return;
+    }
+    if (at.before === null) return;
     const buffer = terminal.buffer.active;
     const y = buffer.baseY + buffer.cursorY;
     let rows = 0;
