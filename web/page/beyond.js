@@ -76,9 +76,11 @@ export function createBeyond(cellsOf) {
     let text = "";
     for (let n = list.length - 1; n >= 0 && cells > 0; n--) {
       const whole = list[n].text;
-      const part = whole.length > cells ? whole.slice(-cells) : whole;
+      let from = Math.max(0, whole.length - cells);
+      if (splits(whole, from)) from++;
+      const part = whole.slice(from);
       text = part + text;
-      if (part !== whole || cellsOf(text) >= cells) break;
+      if (from > 0 || cellsOf(text) >= cells) break;
     }
     return lastCells(text, cells, cellsOf);
   }

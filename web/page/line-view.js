@@ -38,7 +38,10 @@ export function createLineView(field, echo, beyond, terminal, write) {
     const { before } = at;
     at.before = before === null || before.length + text.length > REDRAW_MAX
       ? null : before + text;
-    const cursor = printedTo(at.view.cursor.pos, terminal.cols);
+    // Followed by more of the line, the cursor was moved there, not left
+    // by a print.
+    const cursor = sizes.after ? at.view.cursor
+      : printedTo(at.view.cursor.pos, terminal.cols);
     at.view = { shown: NOTHING_SHOWN, lead: cursor.pos, cursor,
                 reach: echo.reachOf(at.view, sizes.afterCells) };
   }
