@@ -5,7 +5,7 @@
 //
 //   browser.mjs --page vask-rpg.html --remote [--served]
 //   browser.mjs --page vask-rpg.html [--engine E] [--view V | --views V,W]
-//               NAME...
+//               NAME[@VIEW]...
 //   browser.mjs --list
 //
 // With --remote it opens the page (from a local web server with --served)
@@ -111,8 +111,8 @@ async function main() {
     return;
   }
   // Each scenario named, in each window of --views (a page each), or the
-  // one of --view, or the scenario's own.
-  const unknown = positionals.filter((name) => !SCENARIOS[name]);
+  // one of --view, or the scenario's own; NAME@VIEW, in the window VIEW.
+  const unknown = positionals.filter((name) => !SCENARIOS[name.split("@")[0]]);
   if (!positionals.length || unknown.length) {
     fail(["no such scenario of the page's own: " + unknown.join(", ")]);
   }
@@ -127,11 +127,12 @@ async function main() {
   // one page, so there each of the few is a browser of its own (each with
   // a clipboard of its own).
   const clipboardOf = (where) => where.clipboard ?? where.served;
-  const plays = positionals.flatMap((name) => {
-    const views = args.views?.split(",") ??
+  const plays = positionals.flatMap((named) => {
+    const [name, at] = named.split("@");
+    const views = at ? [at] : args.views?.split(",") ??
       [args.view ?? WHERE[name]?.view];
     return views.map((view) => ({ name, view, label: [
-      positionals.length > 1 ? name : "", views.length > 1 ? view : ""]
+      positionals.length > 1 ? named : "", views.length > 1 ? view : ""]
       .filter(Boolean).join(", ") }));
   });
   const apart = engine === "chromium";
