@@ -75,6 +75,17 @@ async function editsAsAField(page, name, failures) {
     await chord(page, "Control", "KeyA");
     await keys("ArrowLeft", "Delete");
   });
+  await both("End, ArrowLeft x3, Shift+Home, a letter", async () => {
+    await keys("End", "ArrowLeft", "ArrowLeft", "ArrowLeft");
+    await chord(page, "Shift", "Home");
+    await page.keyboard.type("s");
+  });
+  await both("pasted again", paste);
+  await both("Home, ArrowRight x2, Shift+End, Delete", async () => {
+    await keys("Home", "ArrowRight", "ArrowRight");
+    await chord(page, "Shift", "End");
+    await keys("Delete");
+  });
   const want = await page.$eval("#plain", (e) => e.value);
   await page.evaluate(() => document.getElementById("plain").remove());
   await page.focus("#line");
@@ -135,7 +146,8 @@ export const SCENARIOS = {
     // page's field holds at once) edit as a plain field given the same
     // keys (a field beside the page's, typed into alike): Backspace, select
     // all and a letter, Home and Delete, the arrows, End, select all and
-    // an arrow; and the name the game writes back is the plain field's.
+    // an arrow, Shift+Home and Shift+End; and the name the game writes back
+    // is the plain field's.
     for (const [n, length] of [5000, 40000].entries()) {
       if (n > 0) await page.click("#again");
       await play(page, [[{ text: "2" }, { key: "Enter" }]], failures);

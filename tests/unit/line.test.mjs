@@ -23,9 +23,10 @@ function fakeField() {
     selectionStart: 0,
     selectionEnd: 0,
     selectionDirection: "none",
-    setSelectionRange(start, end) {
+    setSelectionRange(start, end, direction = "none") {
       this.selectionStart = start;
       this.selectionEnd = end;
+      this.selectionDirection = direction;
     },
     setRangeText(text, start, end) {
       this.value = value.slice(0, start) + text + value.slice(end);
@@ -233,6 +234,11 @@ function pressOn(field, key) {
   if (key === "Home") caret(0);
   if (key === "End") caret(value.length);
   if (key === "a") field.setSelectionRange(0, value.length);
+  const anchor = field.selectionDirection === "backward" ? to : from;
+  if (key === "Shift+Home") field.setSelectionRange(0, anchor, "backward");
+  if (key === "Shift+End") {
+    field.setSelectionRange(anchor, value.length, "forward");
+  }
   if (key === "Delete" || key === "Backspace") {
     const [start, end] = from < to ? [from, to] : key === "Delete"
       ? [from, Math.min(value.length, from + 1)] : [Math.max(0, from - 1), to];
@@ -247,20 +253,26 @@ test("a line longer than the field edits over its whole length as a " +
   const pattern = "abcdefghijklmnopqrstuvwxyz0123456789";
   const text = pattern.repeat(Math.ceil((FIELD_MAX + 4000) /
                                         pattern.length));
-  line.insert(text);
-  plain.setRangeText(text, 0, 0);
+  // Pasted at the caret, as the line discipline takes a paste.
+  const paste = () => {
+    line.insert(text);
+    plain.type(text);
+  };
+  paste();
   // A key as the page takes it: the line first, then the field or the line
   // discipline (Backspace at what the field cannot reach); a letter in
   // place of all of a long line selected is typed through the discipline.
-  const press = (key) => {
-    const ctrlKey = key === "a";
-    const own = line.onKey({ key, ctrlKey });
+  const press = (keys) => {
+    const ctrlKey = keys === "a";
+    const [shift, key] = keys.startsWith("Shift+") ? [true, keys.slice(6)]
+      : [false, keys];
+    const own = line.onKey({ key, ctrlKey, shiftKey: shift });
     if (own === "erase") line.backspace();
-    else if (!own) pressOn(field, key);
-    pressOn(plain, key);
+    else if (!own) pressOn(field, keys);
+    pressOn(plain, keys);
   };
   const type = (letters) => {
-    if (line.allSelected()) line.insert(letters);
+    if (line.wide()) line.insert(letters);
     else field.type(letters);
     plain.type(letters);
   };
@@ -268,22 +280,28 @@ test("a line longer than the field edits over its whole length as a " +
     const got = Buffer.concat(line.bytes("")).toString();
     assert.ok(got === plain.value, what + ": the line holds " + got.length +
               " characters, a plain field " + plain.value.length);
-    // The screen shows the line's last rows, the cursor at the caret (or
-    // at the screen's top while the caret is above it).
+    // The screen shows the line's last rows (or, once it is short, all of
+    // it, from the screen's top or above its bottom), the cursor at the
+    // caret (or at the screen's top while the caret is above it).
     const whole = PROMPT + plain.value;
     const last = Math.floor((whole.length - 1) / 20);
     const buffer = t.buffer.active;
-    for (let row = 0; row < 10 && last - 9 + row >= 0; row++) {
-      const n = last - 9 + row;
-      assert.equal(buffer.getLine(buffer.baseY + row).translateToString(true)
-        .trimEnd(),
-                   whole.slice(n * 20, n * 20 + 20), what + ", row " + n);
-    }
     const top = Math.max(0, last - 9) * 20;
     const want = Math.max(top, PROMPT.length + plain.selectionStart);
-    const at = (last - 9 + buffer.cursorY) * 20 + buffer.cursorX;
-    assert.ok(at === want || (want === whole.length && want % 20 === 0 &&
-                              at === want - 1),
+    // The line's rows on the screen, from the cursor's.
+    const pending = want === whole.length && want % 20 === 0;
+    const offset = buffer.cursorY - Math.floor((want - (pending ? 1 : 0)) /
+                                               20);
+    assert.ok(last + offset <= 9 && (last >= 9 ? offset === 9 - last
+      : offset >= 0), what + ": the line's last row is not on the screen");
+    for (let row = Math.max(0, offset); row <= last + offset; row++) {
+      const n = row - offset;
+      assert.equal(buffer.getLine(buffer.baseY + row).translateToString(true)
+        .trimEnd(), whole.slice(n * 20, n * 20 + 20).trimEnd(),
+                   what + ", row " + n);
+    }
+    const at = (buffer.cursorY - offset) * 20 + buffer.cursorX;
+    assert.ok(at === want || (pending && at === want - 1),
               what + ": the cursor is at " + at + ", the caret at " + want);
   };
   const steps = [
@@ -326,6 +344,28 @@ test("a line longer than the field edits over its whole length as a " +
       plain.setSelectionRange(100, 3100);
       press("Delete");
     }],
+    ["Home, ArrowRight x4, Shift+End, ArrowLeft", () => {
+      press("Home");
+      for (let n = 0; n < 4; n++) press("ArrowRight");
+      press("Shift+End");
+      press("ArrowLeft");
+    }],
+    ["End, back into the line, Shift+Home and a letter", () => {
+      press("End");
+      field.setSelectionRange(FIELD_MAX - 50, FIELD_MAX - 50);
+      const at = plain.value.length - 50;
+      plain.setSelectionRange(at, at);
+      press("Shift+Home");
+      type("S");
+    }],
+    ["pasted again", paste],
+    ["Home, ArrowRight x3, Shift+End and Delete", () => {
+      press("Home");
+      for (let n = 0; n < 3; n++) press("ArrowRight");
+      press("Shift+End");
+      press("Delete");
+    }],
+    ["pasted again", paste],
   ];
   for (const [what, step] of steps) {
     step();

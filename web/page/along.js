@@ -1,7 +1,8 @@
 // The field moving along a line too long for it (line.js): it holds a part
 // of the line, the rest of which is BEYOND it (beyond.js), and moves as the
 // caret does, so that the keys act over the whole line as over a field's:
-// the arrows, Home and End, Delete, Backspace at its start, select all.
+// the arrows, Home and End, Delete, Backspace at its start, select all, a
+// selection to the line's start or end.
 // SHOWN is the line's drawing (line-view.js); what is drawn never changes
 // as the field moves, only which part of the line the field holds.
 import { reachOf } from "./keys.js";
@@ -119,20 +120,52 @@ export function createAlong(field, beyond, cellsOf, shown) {
     if (!long()) return false;
     shown.draw();
     field.setSelectionRange(0, field.value.length, "forward");
-    at.allSelected = true;
+    at.wide = { ahead: true, after: true };
     shown.paintScreen();
     return true;
   }
 
+  // Shift with a key to the line's START or end: the selection from where
+  // it was begun to there, past the field's end. Returns whether it went
+  // past it (else the field's own key does it).
+  function selectTo(start) {
+    if (start ? !sizes.ahead : !sizes.after) return false;
+    shown.draw();
+    const { selectionStart: from, selectionEnd: to } = field;
+    const anchor = field.selectionDirection === "backward" ? to : from;
+    if (start) field.setSelectionRange(0, anchor, "backward");
+    else field.setSelectionRange(anchor, field.value.length, "forward");
+    at.wide = { ahead: start, after: !start };
+    shown.paintScreen();
+    return true;
+  }
+
+  // An arrow, Home or End (REACH) with a selection past the field: the
+  // caret goes to the selection's start or end, or the line's.
+  function collapse(reach) {
+    const back = reach === "back" || reach === "start";
+    const { wide } = at;
+    let caret = back ? field.selectionStart : field.selectionEnd;
+    if (reach === "start" || (back && wide.ahead)) {
+      slide("start");
+      caret = 0;
+    } else if (reach === "end" || (!back && wide.after)) {
+      slide("end");
+      caret = field.value.length;
+    }
+    field.setSelectionRange(caret, caret);
+    at.wide = null;
+    shown.paintScreen();
+  }
+
   // Before the keydown EVENT reaches the field: "erase" when it is a
   // Backspace (or Delete) the field cannot do, for the line discipline to
-  // do; "done" when the key has been done here (all of a long line
-  // selected, or an arrow while it is); otherwise the field is moved where
-  // the caret goes, and null leaves the key to the field.
+  // do; "done" when the key has been done here (a selection past the
+  // field, or an arrow while there is one); otherwise the field is moved
+  // where the caret goes, and null leaves the key to the field.
   function onKey(event) {
     const reach = reachOf(event);
-    if (at.allSelected && (event.key === "Backspace" ||
-                           event.key === "Delete")) {
+    if (at.wide && (event.key === "Backspace" || event.key === "Delete")) {
       return "erase";
     }
     if (event.key === "Backspace" && !event.ctrlKey && !event.altKey &&
@@ -141,12 +174,10 @@ export function createAlong(field, beyond, cellsOf, shown) {
       return "erase";
     }
     if (reach === "all") return selectAll() ? "done" : null;
-    if (reach && at.allSelected) {
-      const back = reach === "back" || reach === "start";
-      slide(back ? "start" : "end");
-      const caret = back ? 0 : field.value.length;
-      field.setSelectionRange(caret, caret);
-      shown.draw();
+    if ((reach === "start" || reach === "end") && event.shiftKey) {
+      if (selectTo(reach === "start")) return "done";
+    } else if (reach && at.wide && !event.shiftKey) {
+      collapse(reach);
       return "done";
     }
     if (reach) slide(reach);

@@ -134,6 +134,12 @@ export function createBeyond(cellsOf) {
       after = [];
       count();
     },
+    // All of the part "ahead" or "after" goes.
+    drop(part) {
+      if (part === "ahead") ahead = [];
+      else after = [];
+      count();
+    },
     // The bytes of the part ahead, in pieces; of the part after, one.
     bytesAhead: () => ahead.map((p) => (p.bytes ??= encoder.encode(p.text))),
     textAfter: () => after.map((p) => p.text).join(""),

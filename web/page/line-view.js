@@ -20,13 +20,18 @@ export function createLineView(field, echo, beyond, terminal, write) {
   // What is drawn: VIEW, the field's text as shown, where it starts on the
   // logical line (in cells), the cursor, and the furthest cell the line has
   // reached; BEFORE, the text drawn before it on that line (null: too long
-  // to keep, or unknown); ALLSELECTED, all of a long line selected (beyond
-  // the field's part too), drawn so.
+  // to keep, or unknown); WIDE, the field's selection of a long line going
+  // on beyond it, {ahead, after}: over all the part ahead of the field (the
+  // selection starts at the field's start), all the part after it (ends at
+  // its end), or both; drawn so. PROMPT: the text drawn on the line before
+  // what is typed (the game's prompt; null: unknown), to draw a long line
+  // anew whole once it is short again.
   const at = {
     view: { shown: NOTHING_SHOWN, lead: 0, cursor: printedTo(0, 1),
             reach: 0 },
     before: "",
-    allSelected: false,
+    wide: null,
+    prompt: "",
   };
 
   const stateNow = () => fieldState(field.value, field.selectionStart,
@@ -58,8 +63,10 @@ export function createLineView(field, echo, beyond, terminal, write) {
   // the screen is drawn anew at its top (what scrolled away stays).
   function draw() {
     const state = stateNow();
-    if (at.allSelected && (state.from > 0 || state.to < state.text.length)) {
-      at.allSelected = false;
+    const { wide } = at;
+    if (wide && ((wide.ahead && state.from > 0) ||
+                 (wide.after && state.to < state.text.length))) {
+      at.wide = null;
       paintFrom(echo.topOf(at.view.reach, terminal.cols, terminal.rows), "",
                 at.view.cursor, state, at.view.reach);
       return;
@@ -94,29 +101,41 @@ export function createLineView(field, echo, beyond, terminal, write) {
   }
 
   // Writes OUT, which leaves the cursor at CURSOR, then a long line anew
-  // from its cell TOP to its end (in reverse video while it is all
-  // selected), the cursor at the caret: SHOWN is the field's state, REACH
-  // where the line then reaches.
+  // from its cell TOP to its end (what is selected in reverse video), the
+  // cursor at the caret: SHOWN is the field's state, REACH where the line
+  // then reaches.
   function paintFrom(top, out, cursor, shown, reach) {
     const { lead } = at.view;
     const { cols, rows } = terminal;
-    const [on, off] = at.allSelected ? REVERSE : ["", ""];
+    const selected = (part, text) => (at.wide?.[part] && text
+      ? REVERSE[0] + visible(text) + REVERSE[1] : visible(text));
     const fieldEnd = lead + echo.cellsOf(shown.text);
     const end = fieldEnd + sizes.afterCells;
-    let start = 0;
-    let pos = lead;
-    while (pos < top && start < shown.text.length) {
-      const ch = String.fromCodePoint(shown.text.codePointAt(start));
-      pos += echo.cellsOf(ch);
-      start += ch.length;
-    }
+    // The first character of TEXT, which starts at cell FROM, at or past
+    // TOP: [its index, its cell].
+    const onScreen = (text, from) => {
+      let index = 0;
+      let pos = from;
+      while (pos < top && index < text.length) {
+        const ch = String.fromCodePoint(text.codePointAt(index));
+        pos += echo.cellsOf(ch);
+        index += ch.length;
+      }
+      return [index, pos];
+    };
+    const [start, pos] = onScreen(shown.text, lead);
     const ahead = beyond.lastAhead(Math.max(0, lead - top));
     const rest = beyond.lastAfter(end - Math.max(top, fieldEnd));
-    const first = ahead.cells ? lead - ahead.cells
+    // The line's own start, the game's prompt, where the screen shows it.
+    const promptEnd = lead - sizes.aheadCells;
+    const [from, promptAt] = top < promptEnd && at.prompt !== null
+      ? onScreen(at.prompt, 0) : [0, null];
+    const prompt = promptAt === null ? "" : at.prompt.slice(from);
+    const first = prompt ? promptAt : ahead.cells ? lead - ahead.cells
       : start < shown.text.length ? pos : end - rest.cells;
-    out += echo.moveTo(cursor, first, cols).echo + "\x1b[J" + on +
-      visible(ahead.text) + (at.allSelected ? visible(shown.text.slice(start))
-        : echo.paint(shown, start)) + visible(rest.text) + off;
+    out += echo.moveTo(cursor, first, cols).echo + "\x1b[J" + prompt +
+      selected("ahead", ahead.text) + echo.paint(shown, start) +
+      selected("after", rest.text);
     const caret = lead + echo.cellsOf(shown.text.slice(0, shown.caret));
     const back = echo.moveTo(printedTo(end, cols),
                              Math.max(caret, echo.topOf(reach, cols, rows)),

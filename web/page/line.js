@@ -41,18 +41,19 @@ export function createLine(field, widthOf, write, terminal) {
     field.value = "";
     dropBeyond();
     shown.restart(drawn);
+    at.prompt = at.before;
   }
 
   function dropBeyond() {
     beyond.clear();
-    at.allSelected = false;
+    at.wide = null;
   }
 
   // The echo has ended the line ("\r\n"): the next starts at the left.
   function newline() {
     field.value = "";
     dropBeyond();
-    at.before = "";
+    at.before = at.prompt = "";
     shown.startAt(0, true);
   }
 
@@ -71,9 +72,10 @@ export function createLine(field, widthOf, write, terminal) {
       shown.restart(after);
     } else {
       at.view.cursor = printedTo(at.view.cursor.pos + echo.cellsOf(text),
-                              terminal.cols);
+                                 terminal.cols);
       shown.restart(drawn + text);
     }
+    at.prompt = at.before;
     return rest;
   }
 
@@ -98,22 +100,42 @@ export function createLine(field, widthOf, write, terminal) {
                    at.view.shown);
   }
 
-  // Puts TEXT in the field at its caret, in place of any selection (of all
-  // of a long line, too).
+  // Puts TEXT in the field at its caret, in place of any selection (past
+  // the field too).
   function insert(text) {
-    if (at.allSelected) erase();
+    const drop = at.wide && dropWide();
     field.setRangeText(text, field.selectionStart, field.selectionEnd, "end");
+    if (drop) shown.paintEnd(shown.stateNow());
     if (field.value.length > FIELD_MAX) along.handOn();
   }
 
-
-
-
+  // Of a selection past the field, the parts beyond it go, before the
+  // field's part is replaced. Returns whether what is drawn is to be drawn
+  // anew after (all of it: the line is erased as by Ctrl-U instead).
+  function dropWide() {
+    const { ahead, after } = at.wide;
+    at.wide = null;
+    if (ahead && after) {
+      erase();
+      return false;
+    }
+    if (ahead) {
+      at.view = { ...at.view, lead: at.view.lead - sizes.aheadCells };
+      beyond.drop("ahead");
+    }
+    if (after) beyond.drop("after");
+    at.before = null;
+    return true;
+  }
 
   // Backspace typed as a character (not at the field, which edits itself).
   function backspace() {
-    if (at.allSelected) {
-      erase();
+    if (at.wide) {
+      if (dropWide()) {
+        field.setRangeText("", field.selectionStart, field.selectionEnd,
+                           "end");
+        shown.paintEnd(shown.stateNow());
+      }
     } else if (field.selectionStart !== field.selectionEnd) {
       field.setRangeText("", field.selectionStart, field.selectionEnd, "end");
     } else if (field.selectionStart === 0 && sizes.ahead &&
@@ -137,7 +159,7 @@ export function createLine(field, widthOf, write, terminal) {
   // Ctrl-U: the whole line is erased. A line longer than the screen takes
   // the screen's part of it.
   function erase() {
-    at.allSelected = false;
+    at.wide = null;
     shown.drawAtEnd();
     const { lead } = at.view;
     const { text } = at.view.shown;
@@ -148,10 +170,10 @@ export function createLine(field, widthOf, write, terminal) {
     if (end - start > terminal.cols * terminal.rows) {
       out = "\x1b[H\x1b[J";
       pos = 0;
-      at.before = "";
+      at.before = at.prompt = "";
     } else if (long()) {
       out = echo.moveTo(at.view.cursor, start, terminal.cols).echo + "\x1b[J";
-      at.before = null;
+      at.before = at.prompt;
     } else {
       out = shown.moveToEnd() + echo.erasing(text);
     }
@@ -176,7 +198,7 @@ export function createLine(field, widthOf, write, terminal) {
     // The terminal was reset: nothing is drawn, the cursor at the start.
     reset() {
       dropBeyond();
-      at.before = "";
+      at.before = at.prompt = "";
       shown.startAt(0, true);
     },
     // The whole line typed so far, and END, as the bytes the game reads, in
@@ -185,11 +207,11 @@ export function createLine(field, widthOf, write, terminal) {
       .concat([encoder.encode(field.value + beyond.textAfter() + end)]),
     heard: (limit) => (beyond.firstAhead(limit) + field.value +
                        beyond.firstAfter(limit)).slice(0, limit),
-    // What is selected of the line.
-    selected: () => (at.allSelected ? beyond.firstAhead(Infinity) +
-      field.value + beyond.textAfter()
-      : field.value.slice(field.selectionStart, field.selectionEnd)),
-    allSelected: () => at.allSelected,
+    // What is selected of the line, and whether it goes on past the field.
+    selected: () => (at.wide?.ahead ? beyond.firstAhead(Infinity) : "") +
+      field.value.slice(field.selectionStart, field.selectionEnd) +
+      (at.wide?.after ? beyond.textAfter() : ""),
+    wide: () => at.wide !== null,
     // Whether nothing has been typed on the line.
     empty: () => !long() && !field.value,
     // The echo of whole lines typed into an empty line, which skip the

@@ -116,9 +116,9 @@ field.addEventListener("beforeinput", (event) => {
   } else if (text && /[\r\n]/.test(text)) {
     event.preventDefault();
     typed(text.replace(/\r?\n/g, "\r"));
-  } else if (line.allSelected() && event.cancelable &&
+  } else if (line.wide() && event.cancelable &&
              /^(insert|delete)/.test(event.inputType)) {
-    // All of a long line is selected, more than the field holds.
+    // A selection past what the field holds.
     event.preventDefault();
     typed(text ?? "\x7f");
   }
@@ -126,7 +126,7 @@ field.addEventListener("beforeinput", (event) => {
 // What is copied or cut of the field is what is selected of the line.
 for (const kind of ["copy", "cut"]) {
   field.addEventListener(kind, (event) => {
-    if (!line.allSelected()) return;
+    if (!line.wide()) return;
     event.preventDefault();
     event.clipboardData.setData("text/plain", line.selected());
     if (kind === "cut") typed("\x7f");
