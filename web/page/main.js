@@ -115,7 +115,7 @@ field.addEventListener("beforeinput", (event) => {
     typed("\r");
   } else if (text && /[\r\n]/.test(text)) {
     event.preventDefault();
-    typed(text.replace(/\r?\n/g, "\r"));
+    typed(text);
   } else if (line.wide() && event.cancelable &&
              /^(insert|delete)/.test(event.inputType)) {
     // A selection past what the field holds.
@@ -134,7 +134,7 @@ for (const kind of ["copy", "cut"]) {
 }
 field.addEventListener("paste", (event) => {
   event.preventDefault();
-  typed(event.clipboardData.getData("text/plain").replace(/\r?\n/g, "\r"));
+  typed(event.clipboardData.getData("text/plain"));
 });
 field.addEventListener("keydown", (event) => {
   const own = line.onKey(event);
@@ -224,7 +224,7 @@ terminal.onScroll(() => {
 window.vask = {
   terminal,
   input: typed,
-  paste: (text) => typed(text.replace(/\r?\n/g, "\r")),
+  paste: typed,
   line: () => line.heard(Infinity),
   state: games.state,
   waiting: games.waiting,

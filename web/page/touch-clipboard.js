@@ -33,7 +33,7 @@ export function touchClipboard(copyButton, pasteButton, terminal, game) {
   pasteButton.addEventListener("click", async () => {
     try {
       const text = await navigator.clipboard.readText();
-      if (game.playing() && text) game.typed(text.replace(/\r?\n/g, "\r"));
+      if (game.playing() && text) game.typed(text);
       pasteButton.textContent = label;
     } catch {
       pasteButton.textContent = "Cannot paste here";
