@@ -5,6 +5,7 @@
 // selection to the line's start or end.
 // SHOWN is the line's drawing (line-view.js); what is drawn never changes
 // as the field moves, only which part of the line the field holds.
+import { splits } from "./beyond.js";
 import { reachOf } from "./keys.js";
 import { visible } from "./visible.js";
 
@@ -25,14 +26,12 @@ const KEEP_MAX = 2 * FIELD_MAX;
 // AT in TEXT, moved on (by STEP, 1 or -1) off the middle of a surrogate
 // pair.
 function whole(text, at, step) {
-  return at > 0 && at < text.length &&
-    (text.charCodeAt(at) & 0xfc00) === 0xdc00 ? at + step : at;
+  return splits(text, at) ? at + step : at;
 }
 
 export function createAlong(field, beyond, cellsOf, shown) {
-  const { sizes } = beyond;
+  const { sizes, long } = beyond;
   const { at } = shown;
-  const long = () => sizes.ahead > 0 || sizes.after > 0;
 
   // The field holds VALUE now, which starts at LEAD on the line, the
   // selection moved on by MOVED: drawn as it was.

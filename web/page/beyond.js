@@ -8,7 +8,7 @@
 const encoder = new TextEncoder();
 
 // Whether cutting TEXT at AT would split a surrogate pair.
-function splits(text, at) {
+export function splits(text, at) {
   return at > 0 && at < text.length &&
     (text.charCodeAt(at) & 0xfc00) === 0xdc00;
 }
@@ -103,6 +103,8 @@ export function createBeyond(cellsOf) {
 
   return {
     sizes,
+    // Whether the line goes on beyond the field at all.
+    long: () => ahead.length > 0 || after.length > 0,
     // TEXT (of CELLS cells) joins the end of the part ahead (encoded now,
     // unless LATER), or the start of the part after.
     addAhead(text, cells, later = false) {

@@ -13,8 +13,7 @@ const REDRAW_MAX = 65536;
 const REVERSE = ["\x1b[7m", "\x1b[27m"];
 
 export function createLineView(field, echo, beyond, terminal, write) {
-  const { sizes } = beyond;
-  const long = () => sizes.ahead > 0 || sizes.after > 0;
+  const { sizes, long } = beyond;
   // What is drawn after the field's text, for the echo.
   const after = () => ({ cells: sizes.afterCells, last: beyond.lastAfter });
   // What is drawn: VIEW, the field's text as shown, where it starts on the
@@ -67,8 +66,7 @@ export function createLineView(field, echo, beyond, terminal, write) {
     if (wide && ((wide.ahead && state.from > 0) ||
                  (wide.after && state.to < state.text.length))) {
       at.wide = null;
-      paintFrom(echo.topOf(at.view.reach, terminal.cols, terminal.rows), "",
-                at.view.cursor, state, at.view.reach);
+      paintScreen();
       return;
     }
     const next = echo.update(at.view, state, terminal.cols, terminal.rows,

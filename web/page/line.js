@@ -27,8 +27,7 @@ const encoder = new TextEncoder();
 export function createLine(field, widthOf, write, terminal) {
   const echo = createEcho(widthOf);
   const beyond = createBeyond(echo.cellsOf);
-  const { sizes } = beyond;
-  const long = () => sizes.ahead > 0 || sizes.after > 0;
+  const { sizes, long } = beyond;
   const shown = createLineView(field, echo, beyond, terminal, write);
   const along = createAlong(field, beyond, echo.cellsOf, shown);
   const { at } = shown;

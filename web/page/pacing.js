@@ -1,7 +1,8 @@
 // Typed or pasted text waits here to be taken by the line discipline, a
 // slice per task, so that the page's timers and its input go on while a
-// long paste is echoed; its line ends (CR LF, LF) are taken as Enter's CR. take(data) answers false to stop (the game was
-// killed); idle() is called once all has been taken.
+// long paste is echoed; its line ends (CR LF, LF) are taken as Enter's CR.
+// take(data) answers false to stop (the game was killed); idle() is called
+// once all has been taken.
 import { handBack } from "../host/hand-back.js";
 
 // A paste is taken this many characters per task.
