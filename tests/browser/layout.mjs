@@ -67,7 +67,8 @@ export const SCENARIOS = {
   },
   async "never-sideways"(page, failures) {
     // However far the line reaches, at 320 and 390 px, the terminal never
-    // scrolls sideways to show the field at the cursor.
+    // scrolls sideways to show the field at the cursor, and the field stays
+    // inside the terminal's box.
     for (const view of ["small", "phone"]) {
       await page.setViewport(viewport(view));
       await waitGame(page);
@@ -84,6 +85,14 @@ export const SCENARIOS = {
         await page.evaluate(() => new Promise((resolve) =>
           requestAnimationFrame(() => requestAnimationFrame(resolve))));
         const now = await left();
+        const outside = await page.evaluate(() =>
+          document.getElementById("line").getBoundingClientRect().right -
+          document.getElementById("terminal").getBoundingClientRect().right);
+        if (outside > 0.5) {
+          failures.push(view + ", " + (n + 1) + " typed: the field reaches " +
+                        outside + " px past the terminal's box");
+          break;
+        }
         if (now.scrolled !== 0 || now.left !== first.left) {
           failures.push(view + ", " + (n + 1) + " typed: the terminal moved " +
                         "sideways: " + JSON.stringify(now) + ", was " +

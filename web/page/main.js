@@ -194,10 +194,11 @@ function place() {
     placing = false;
     const { width, height } = cell(terminal.options.fontSize);
     const buffer = terminal.buffer.active;
-    // Inside the terminal's box, however near its edge the cursor is.
-    const left = Math.min(buffer.cursorX, terminal.cols - 1) * width;
-    field.style.left = Math.max(0, Math.min(left, box.clientWidth -
-                                            field.offsetWidth)) + "px";
+    // The style keeps it inside the terminal's box (--cursor-x), so that
+    // placing it reads no layout: a forced layout a frame, all through a
+    // long paste.
+    field.style.setProperty("--cursor-x", Math.min(buffer.cursorX,
+      terminal.cols - 1) * width + "px");
     field.style.top = buffer.cursorY * height + "px";
     field.style.height = height + "px";
   });
