@@ -6,6 +6,7 @@ import { createRequire } from "node:module";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { YIELD_EVERY_READS } from "../../web/host/wasi-host.js";
+import { PIECE } from "../../web/page/output.js";
 import { SLICE } from "../../web/page/pacing.js";
 import { WAIT_MS, gameState, screen, viewport, waitEnd, waitGame }
   from "../../web/page-driver.mjs";
@@ -255,7 +256,7 @@ export async function axeClean(page, failures, when) {
 // back between pieces of that size. How long each piece takes is the
 // benchmark's to say.
 export const MOST_IN_A_TASK = { taken: 2 * SLICE, echoed: 4 * SLICE,
-                                reads: YIELD_EVERY_READS };
+                                reads: YIELD_EVERY_READS, shown: PIECE };
 export function workBounded(most, failures, what) {
   for (const [work, bound] of Object.entries(MOST_IN_A_TASK)) {
     if (!(most[work] <= bound)) {

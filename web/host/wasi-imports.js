@@ -21,19 +21,20 @@ export function createImports(memory, read, write) {
     if (fd !== 1 && fd !== 2) {
       return WASI_EBADF;
     }
+    const vectors = [];
     let total = 0;
-    const parts = [];
     for (let n = 0; n < count; n++) {
       const base = view().getUint32(iovs + 8 * n, true);
       const size = view().getUint32(iovs + 8 * n + 4, true);
-      parts.push(bytes(base, size).slice());
+      vectors.push([base, size]);
       total += size;
     }
+    // Copied once: a name of megabytes written back is copied in one pass.
     const all = new Uint8Array(total);
     let at = 0;
-    for (const part of parts) {
-      all.set(part, at);
-      at += part.length;
+    for (const [base, size] of vectors) {
+      all.set(bytes(base, size), at);
+      at += size;
     }
     write(fd, all);
     view().setUint32(nwritten, total, true);

@@ -6,6 +6,7 @@
 // (a promise of the compiled game).
 import { createWasiHost } from "../host/wasi-host.js";
 import { CTRL_BACKSLASH, CTRL_C, createDiscipline } from "./discipline.js";
+import { createOutput } from "./output.js";
 import { createPacing } from "./pacing.js";
 import { visible } from "./visible.js";
 import { parseNextWriteAtOnce, showCursor } from "./xterm-insides.js";
@@ -44,7 +45,7 @@ export function createGames(page) {
   // waits for input that has not come, or has ended, with all it wrote on
   // the screen.
   function settle(run) {
-    if (!run.waiters.length || run.pacing.busy() ||
+    if (!run.waiters.length || run.pacing.busy() || run.output.busy() ||
         !(run.ended || run.host.waiting())) {
       return;
     }
@@ -60,15 +61,16 @@ export function createGames(page) {
   function kill(run, echo) {
     run.killed = true;
     run.pacing.stop();
+    run.output.stop();
     line.drawAtEnd();
     terminal.write(echo);
     live.speak(echo);
     run.host.kill();
   }
 
-  function finish(run, status) {
+  // The game has exited (with RUN.status) and all it wrote is shown.
+  function finish(run) {
     run.ended = true;
-    run.status = status;
     settle(run);
     line.clear();
     field.readOnly = true;
@@ -87,18 +89,21 @@ export function createGames(page) {
     // part drawn so far stays where it is, as on a terminal. The game's
     // output is text: a control character in it (a name written back) is
     // drawn, never obeyed.
-    const decoder = new TextDecoder();
-    const host = createWasiHost((bytes) => {
-      const text = decoder.decode(bytes, { stream: true });
+    const output = createOutput((text) => {
       const shown = visible(text);
       const rest = line.output(shown);
       if (rest) write(rest);
       writeInPieces(shown, OUTPUT_PIECE);
       live.speak(text);
       for (const listener of listeners) listener(text);
-    }, { onWait: () => settle(run) });
-    const run = { host, killed: false, ended: false, status: undefined,
-                  waiters: [], echoed: 0 };
+    }, () => {
+      if (!run.exited) settle(run);
+      else if (game === run) finish(run);
+    });
+    const host = createWasiHost((bytes) => output.push(bytes),
+                                { onWait: () => settle(run) });
+    const run = { host, output, killed: false, exited: false, ended: false,
+                  status: undefined, waiters: [], echoed: 0 };
     const discipline = createDiscipline(line, write, {
       give(parts, heard) {
         for (const part of parts) host.input(part);
@@ -122,11 +127,15 @@ export function createGames(page) {
     save.hide();
     field.focus();
     for (const change of changes) change();
-    page.module.then((module) => host.run(module)).then((status) => {
-      if (game === run) finish(run, status);
-    }, (error) => {
+    // The end is shown once all the game wrote has been.
+    const exit = (status) => {
+      run.exited = true;
+      run.status = status;
+      if (game === run && !output.busy()) finish(run);
+    };
+    page.module.then((module) => host.run(module)).then(exit, (error) => {
       if (!page.cannotRun()) console.error(error);
-      if (game === run) finish(run, undefined);
+      exit(undefined);
     });
   }
 
@@ -154,10 +163,10 @@ export function createGames(page) {
     // Whether the field's own edits are the game's now.
     playing: () => game && !game.ended && !game.killed && !game.pacing.busy(),
     // The state of the game, and the most work in one task: characters
-    // taken and echoed, reads served.
+    // taken and echoed, reads served, bytes of output shown.
     state: () => ({ ended: game.ended, status: game.status,
       most: { taken: game.pacing.most(), echoed: game.echoed,
-              reads: game.host.mostReads() } }),
+              reads: game.host.mostReads(), shown: game.output.most() } }),
     // A promise of the moment the game waits for input ("prompt") or has
     // ended ("ended").
     waiting: () => new Promise((answer) => {

@@ -1,0 +1,60 @@
+// The game's output shown a piece per task: in order and whole, however it
+// is cut, and nothing once stopped.
+import assert from "node:assert/strict";
+import { test } from "node:test";
+import { PIECE, createOutput } from "../../web/page/output.js";
+
+const encoder = new TextEncoder();
+
+// Pushes each of WRITES (strings, written as UTF-8) at once; resolves to
+// the texts shown, in order, and the most bytes shown at a time, once all
+// is shown.
+function shown(...writes) {
+  return new Promise((resolve) => {
+    const texts = [];
+    const output = createOutput((text) => texts.push(text),
+                                () => resolve({ texts, most: output.most() }));
+    for (const text of writes) output.push(encoder.encode(text));
+  });
+}
+
+test("output is shown whole and in order, a piece at a time", async () => {
+  const long = "n".repeat(3 * PIECE + 5);
+  const cases = [
+    ["a short write", ["Thanks for playing: Sam\n"], 1],
+    ["one long write", [long], 4],
+    ["writes that come while a long one is shown", [long, "a", "b\n"], 6],
+    // A character of 4 bytes and one of 3, cut by the pieces' edges.
+    ["characters cut where a piece ends", ["a".repeat(PIECE - 2) +
+      "\u{1f600}" + "b".repeat(PIECE - 1) + "€z"], 3],
+  ];
+  for (const [what, writes, pieces] of cases) {
+    const { texts, most } = await shown(...writes);
+    assert.equal(texts.join(""), writes.join(""), what);
+    assert.equal(texts.length, pieces, what + ": pieces shown");
+    assert.ok(most <= PIECE, what + ": " + most + " bytes in one task");
+  }
+});
+
+test("a short write is shown in the task that writes it", () => {
+  const texts = [];
+  const output = createOutput((text) => texts.push(text), () => {});
+  output.push(encoder.encode("Vask"));
+  assert.deepEqual(texts, ["Vask"]);
+  assert.equal(output.busy(), false);
+});
+
+test("once stopped, nothing more is shown", async () => {
+  const texts = [];
+  let idle = false;
+  const output = createOutput((text) => texts.push(text), () => {
+    idle = true;
+  });
+  output.push(encoder.encode("x".repeat(2 * PIECE)));
+  output.stop();
+  output.push(encoder.encode("after"));
+  await new Promise((resolve) => setTimeout(resolve, 20));
+  assert.deepEqual(texts, ["x".repeat(PIECE)]);
+  assert.equal(output.busy(), false);
+  assert.equal(idle, false);
+});
