@@ -20,6 +20,7 @@ import {
   waitGame,
   workBounded,
 } from "./harness.mjs";
+import { PIECE } from "../../web/page/output.js";
 
 // Pastes NAME at the name prompt and edits it, and alike a plain field
 // beside the page's; the line, and what the game writes back, are the
@@ -140,6 +141,50 @@ export const SCENARIOS = {
     await nameBack(page, longName(5 * 1024 * 1024), "pasted", failures);
     workBounded((await gameState(page)).most,
                 failures, "a 5 MB name pasted");
+  },
+  async "ctrl-c-while-the-name-comes-back"(page, failures) {
+    // Ctrl-C while a 5 MB name written back is still being drawn, the game
+    // already exited: the rest is dropped, the game ends there, and Play
+    // again has the keyboard.
+    await play(page, [[{ text: "2" }, { key: "Enter" }]], failures);
+    await waitGame(page);
+    // Typed between two pieces of the name drawn, the name already past
+    // two pieces.
+    const pressed = page.evaluate((piece) => new Promise((done) => {
+      const between = new MessageChannel();
+      between.port1.onmessage = () => {
+        const { ended } = window.vask.state();
+        window.vask.input("\x03");
+        done(ended);
+      };
+      let shown = 0;
+      window.vask.onOutput((text) => {
+        shown += text.length;
+        if (shown > 2 * piece && shown - text.length <= 2 * piece) {
+          between.port2.postMessage(0);
+        }
+      });
+    }), PIECE);
+    await page.evaluate((n) => window.vask.paste(n + "\n"),
+                        longName(5 << 20));
+    if (await pressed) {
+      failures.push("the name was drawn whole before Ctrl-C");
+      return;
+    }
+    if (!(await waitEnd(page))) {
+      failures.push("Ctrl-C while the name came back did not end the game");
+      return;
+    }
+    const lines = await screen(page);
+    if (!lines[lines.length - 1].endsWith("^C")) {
+      failures.push("the screen does not end in ^C: " +
+                    JSON.stringify(lines[lines.length - 1].slice(-40)));
+    }
+    const focused = await page.evaluate(() => document.activeElement.id);
+    if (focused !== "again") {
+      failures.push("after Ctrl-C the keyboard is at " +
+                    JSON.stringify(focused) + ", not Play again");
+    }
   },
   async "long-line-edits"(page, failures) {
     // Names of 5,000 and 40,000 characters pasted (the longer past what the

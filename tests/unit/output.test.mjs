@@ -58,3 +58,18 @@ test("once stopped, nothing more is shown", async () => {
   assert.equal(output.busy(), false);
   assert.equal(idle, false);
 });
+
+test("stopped while a piece is shown, nothing more is shown", async () => {
+  const texts = [];
+  let idle = false;
+  const output = createOutput((text) => {
+    texts.push(text);
+    if (texts.length === 2) output.stop();
+  }, () => {
+    idle = true;
+  });
+  output.push(encoder.encode("x".repeat(3 * PIECE)));
+  await new Promise((resolve) => setTimeout(resolve, 20));
+  assert.equal(texts.length, 2);
+  assert.equal(idle, false);
+});

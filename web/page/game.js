@@ -66,6 +66,9 @@ export function createGames(page) {
     terminal.write(echo);
     live.speak(echo);
     run.host.kill();
+    // A game that has exited, what it wrote still being drawn, ends here:
+    // the rest of its output, which would have ended it, is dropped.
+    if (run.exited && game === run) finish(run);
   }
 
   // The game has exited (with RUN.status) and all it wrote is shown.

@@ -32,6 +32,9 @@ export function createOutput(show, idle) {
     most = Math.max(most, bytes.length);
     const text = decoder.decode(bytes, { stream: true });
     if (text) show(text);
+    if (stopped) {
+      return;
+    }
     if (pending.length) {
       handBack().then(next);
     } else {
