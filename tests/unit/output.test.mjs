@@ -23,7 +23,10 @@ test("output is shown whole and in order, a piece at a time", async () => {
   const cases = [
     ["a short write", ["Thanks for playing: Sam\n"], 1],
     ["one long write", [long], 4],
-    ["writes that come while a long one is shown", [long, "a", "b\n"], 6],
+    ["writes that come while a long one is shown, shown together",
+     [long, "a", "b\n"], 4],
+    ["a thousand short writes behind a long one",
+     [long, ...Array(1000).fill("ab\n")], 4],
     // A character of 4 bytes and one of 3, cut by the pieces' edges.
     ["characters cut where a piece ends", ["a".repeat(PIECE - 2) +
       "\u{1f600}" + "b".repeat(PIECE - 1) + "€z"], 3],

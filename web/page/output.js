@@ -16,21 +16,27 @@ export function createOutput(show, idle) {
   // The most bytes shown in one task.
   let most = 0;
 
-  // Shows the next piece of what waits, and schedules the rest.
+  // Shows the next piece of what waits (short writes that waited behind a
+  // long one together), and schedules the rest.
   function next() {
     if (stopped) {
       return;
     }
-    let bytes = pending[0];
-    if (bytes.length > PIECE) {
-      // The decoder keeps a character cut here for the next piece.
-      pending[0] = bytes.subarray(PIECE);
-      bytes = bytes.subarray(0, PIECE);
-    } else {
-      pending.shift();
+    let room = PIECE;
+    let text = "";
+    while (pending.length && room > 0) {
+      let bytes = pending[0];
+      if (bytes.length > room) {
+        // The decoder keeps a character cut here for the next piece.
+        pending[0] = bytes.subarray(room);
+        bytes = bytes.subarray(0, room);
+      } else {
+        pending.shift();
+      }
+      room -= bytes.length;
+      text += decoder.decode(bytes, { stream: true });
     }
-    most = Math.max(most, bytes.length);
-    const text = decoder.decode(bytes, { stream: true });
+    most = Math.max(most, PIECE - room);
     if (text) show(text);
     if (stopped) {
       return;
