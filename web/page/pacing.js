@@ -1,25 +1,17 @@
 // Typed or pasted text waits here to be taken by the line discipline, a
-// slice per task, so that the page's timers and its input go on while a
-// long paste is echoed; its line ends (CR LF, LF) are taken as Enter's CR.
-// take(data) answers false to stop (the game was killed); idle() is called
-// once all has been taken.
-import { handBack } from "../host/hand-back.js";
+// slice per task (in-turns.js), so that the page's timers and its input go
+// on while a long paste is echoed; its line ends (CR LF, LF) are taken as
+// Enter's CR. take(data) answers false to stop (the game was killed);
+// idle() is called once all has been taken.
+import { createInTurns } from "./in-turns.js";
 
 // A paste is taken this many characters per task.
 export const SLICE = 32768;
 const LINE_ENDS = /\r?\n/g;
 
 export function createPacing(take, idle) {
-  let pending = [];
-  let stopped = false;
-  // The most characters taken in one task.
-  let most = 0;
-
-  // Takes the next slice of what waits, and schedules the rest.
-  function next() {
-    if (stopped) {
-      return;
-    }
+  // Takes the next slice of what waits.
+  return createInTurns((pending) => {
     let data = pending[0];
     if (data.length > SLICE) {
       // Never split a surrogate pair, nor a CR LF.
@@ -34,33 +26,6 @@ export function createPacing(take, idle) {
     // Line ends as a keyboard's Enter gives them, a slice at a time (over a
     // paste of megabytes at once, a task of its own).
     data = data.replace(LINE_ENDS, "\r");
-    most = Math.max(most, data.length);
-    if (!take(data)) {
-      stop();
-      return;
-    }
-    if (pending.length) {
-      // The host's way of handing the page back, which a hidden tab does
-      // not slow down as it does a timer.
-      handBack().then(next);
-    } else {
-      idle();
-    }
-  }
-
-  function stop() {
-    stopped = true;
-    pending = [];
-  }
-
-  return {
-    push(data) {
-      if (stopped) return;
-      pending.push(data);
-      if (pending.length === 1) next();
-    },
-    busy: () => pending.length > 0,
-    stop,
-    most: () => most,
-  };
+    return take(data) ? data.length : -1;
+  }, idle);
 }
