@@ -1,11 +1,19 @@
 # Decides, in this one place, how the game links its runtime on every
-# platform. VASK_STATIC_RUNTIME=ON (the default) gives one file that runs
-# anywhere: on Windows no DLL beside the .exe, on Linux no loader work at
-# start-up, which costs more than the game itself. A distribution package
-# turns it OFF: Debian forbids a static libc and wants security updates of
-# libstdc++ to reach the game.
+# platform. VASK_STATIC_RUNTIME=ON gives one file that runs anywhere: on
+# Windows no DLL beside the .exe, on Linux no loader work at start-up, which
+# costs more than the game itself; the release's .tar.gz and .exe presets
+# ask for it. A plain Linux build links against the system's libraries, as
+# distributions want: a static libc is forbidden in Debian, and security
+# updates of libstdc++ must reach the game. On Windows there is no system
+# C++ runtime to share, so the .exe is static unless told otherwise.
+if(WIN32)
+  set(vask_static_default ON)
+else()
+  set(vask_static_default OFF)
+endif()
 option(VASK_STATIC_RUNTIME
-       "Link the C++ runtime (and libc, where it can be) statically" ON)
+       "Link the C++ runtime (and libc, where it can be) statically"
+       ${vask_static_default})
 
 if(MSVC)
   # /MT: no Visual C++ redistributable needed.

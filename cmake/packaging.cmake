@@ -35,6 +35,7 @@ if(VASK_PACKAGE STREQUAL "deb")
     set(CPACK_VASK_DEB_ARCH "${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}")
     set(CPACK_VASK_CROSS_LIBDIR "${VASK_ARM64_SYSROOT}/lib")
     set(CPACK_VASK_GAME "${PROJECT_BINARY_DIR}/vask-rpg")
+    set(CPACK_VASK_READELF "${CMAKE_READELF}")
     set(CPACK_VASK_SHLIBDEPS_DIR "${PROJECT_BINARY_DIR}/deb/shlibdeps")
     # dpkg-shlibdeps wants a package's control file where it runs.
     file(WRITE "${CPACK_VASK_SHLIBDEPS_DIR}/debian/control" "")

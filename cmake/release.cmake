@@ -71,12 +71,30 @@ file(REMOVE_RECURSE "${staging}")
 file(MAKE_DIRECTORY "${staging}")
 
 # Settings given to this script go on to the package builds that take
-# them: whoever publishes the .deb names its maintainer, and the tests'
+# them: whoever publishes the .debs names their maintainer, and the tests'
 # wine prefix can move:
 #   cmake -DVASK_DEB_MAINTAINER="Name <address>" -P cmake/release.cmake
+# A signed release is the signing key's: its first user ID is the
+# maintainer, unless one is given.
 set(configure_all "")
 if(DEFINED VASK_WINE_PREFIX)
   list(APPEND configure_all "-DVASK_WINE_PREFIX=${VASK_WINE_PREFIX}")
+endif()
+if(NOT DEFINED VASK_DEB_MAINTAINER AND NOT signing_key STREQUAL "")
+  vask_signing_key_user("${signing_key}" VASK_DEB_MAINTAINER)
+  message(STATUS "The .debs' maintainer is ${VASK_DEB_MAINTAINER}, the "
+                 "signing key's user ID (-DVASK_DEB_MAINTAINER=... names "
+                 "another)")
+endif()
+if(DEFINED VASK_DEB_MAINTAINER)
+  set(configure_deb "-DVASK_DEB_MAINTAINER=${VASK_DEB_MAINTAINER}")
+else()
+  set(configure_deb "")
+  message(STATUS "VASK_DEB_MAINTAINER is not set: the .debs name "
+                 "\"Unnamed Packager <packager@example.org>\" as their "
+                 "maintainer. Whoever publishes them names themselves: "
+                 "cmake -DVASK_DEB_MAINTAINER=\"Name <address>\" -P "
+                 "cmake/release.cmake")
 endif()
 
 foreach(package IN LISTS packages)
@@ -84,8 +102,8 @@ foreach(package IN LISTS packages)
   # A fresh tree, so nothing from an earlier build can leak in.
   file(REMOVE_RECURSE "${root}/build/${preset}")
   set(configure ${configure_all})
-  if(package STREQUAL "deb" AND DEFINED VASK_DEB_MAINTAINER)
-    list(APPEND configure "-DVASK_DEB_MAINTAINER=${VASK_DEB_MAINTAINER}")
+  if(package MATCHES "^deb")
+    list(APPEND configure ${configure_deb})
   endif()
   foreach(command IN ITEMS configure build test)
     if(command STREQUAL "configure")
@@ -110,6 +128,72 @@ foreach(package IN LISTS packages)
   file(COPY ${made} DESTINATION "${staging}"
        FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 endforeach()
+
+# Both .debs ask for the same libraries at the same versions: the arm64
+# one's are worked out apart from dpkg-shlibdeps (deb-cross-depends.cmake).
+set(deb_depends "")
+foreach(arch IN ITEMS amd64 arm64)
+  file(GLOB deb "${staging}/*_${arch}.deb")
+  execute_process(COMMAND dpkg-deb -f "${deb}" Depends
+                  OUTPUT_VARIABLE depends OUTPUT_STRIP_TRAILING_WHITESPACE)
+  list(APPEND deb_depends "${arch}: ${depends}")
+endforeach()
+list(GET deb_depends 0 amd64_depends)
+list(GET deb_depends 1 arm64_depends)
+string(REGEX REPLACE "^amd64: " "" amd64_depends "${amd64_depends}")
+string(REGEX REPLACE "^arm64: " "" arm64_depends "${arm64_depends}")
+if(NOT amd64_depends STREQUAL arm64_depends OR amd64_depends STREQUAL "")
+  list(JOIN deb_depends "\n" deb_depends)
+  vask_release_failed("The .debs ask for different dependencies:\n"
+                      "${deb_depends}\n" "build/package-deb-arm64")
+endif()
+
+# The source, for distributions that build their own: what git tracks at
+# the release's commit, in vask-rpg-VERSION/, with the commit in COMMIT
+# (there is no .git in it). git archive gives each member the commit's time
+# and root as its owner; the modes and line ends are pinned here, so that
+# no one's git settings reach the bytes.
+file(STRINGS "${root}/CMakeLists.txt" version REGEX "^  VERSION ")
+string(STRIP "${version}" version)
+string(REGEX REPLACE "^VERSION " "" version "${version}")
+set(source_name "vask-rpg-${version}")
+execute_process(COMMAND git rev-parse HEAD WORKING_DIRECTORY "${root}"
+                OUTPUT_VARIABLE source_commit
+                OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+if(source_commit STREQUAL "")
+  message(STATUS "Not a git clone: the release has no source archive")
+else()
+  execute_process(
+    COMMAND git -c tar.umask=022 -c core.autocrlf=false -c core.eol=lf
+            archive --format=tar "--prefix=${source_name}/"
+            "--add-virtual-file=${source_name}/COMMIT:${source_commit}\n"
+            --output "${staging}/${source_name}.tar" "${source_commit}"
+    WORKING_DIRECTORY "${root}" RESULT_VARIABLE failed)
+  if(NOT failed)
+    execute_process(COMMAND gzip -9n "${staging}/${source_name}.tar"
+                    RESULT_VARIABLE failed)
+  endif()
+  if(failed)
+    vask_release_failed("git archive could not make ${source_name}.tar.gz"
+                        "build/release-files")
+  endif()
+  file(CHMOD "${staging}/${source_name}.tar.gz"
+       PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+  # Unpacked, with no git and no network, it builds and its native tests
+  # pass.
+  find_program(python NAMES python3 REQUIRED)
+  execute_process(
+    COMMAND "${python}" "${root}/tests/source_release.py"
+            --cmake "${CMAKE_COMMAND}" --ctest "${CMAKE_CTEST_COMMAND}"
+            --archive "${staging}/${source_name}.tar.gz"
+            --name "${source_name}" --commit "${source_commit}"
+            --build "${root}/build/package-source"
+    RESULT_VARIABLE failed)
+  if(failed)
+    vask_release_failed("The source archive does not build and pass its "
+                        "tests" "build/package-source")
+  endif()
+endif()
 
 file(GLOB files RELATIVE "${staging}" "${staging}/*")
 list(SORT files)
@@ -151,6 +235,7 @@ execute_process(COMMAND "${node}" --version OUTPUT_VARIABLE node_version
                 OUTPUT_STRIP_TRAILING_WHITESPACE)
 set(debian_packages
     g++-12 libstdc++-12-dev libgcc-12-dev libc6-dev binutils
+    binutils-x86-64-linux-gnu git
     "g++-mingw-w64-x86-64*" "gcc-mingw-w64-*" "mingw-w64-*"
     binutils-mingw-w64-x86-64 clang-14 lld-14 wasi-libc
     libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32

@@ -50,9 +50,9 @@ CONTROL = {
     "Section": r"\S+",
     "Priority": r"\S+",
     "Maintainer": r"[^<>]+ <[^<>@ ]+@[^<>@ ]+\.[a-z]+>",
-    # Computed from the binary by dpkg-shlibdeps.
+    # Computed from the binary's symbols, each with its lowest version.
     "Depends": r"libc6 \(>= [\d.]+\), libgcc-s1 \(>= [\d.]+\), "
-               r"libstdc\+\+6( \(>= [\d.]+\))?",
+               r"libstdc\+\+6 \(>= [\d.]+\)",
     "Installed-Size": r"\d+",
     "Description": r"birthday fight game for the terminal\n"
                    r"( [^\n]{1,79}\n){2,}",
@@ -113,7 +113,28 @@ def contents(args):
                                 % (name, value, pattern))
         if found:
             failures.append("unexpected control fields: %r" % found)
+        failures += libc_faults(args.package, fields)
     return failures
+
+
+def libc_faults(package, fields):
+    """Returns what is wrong with the libc6 the .deb asks for: it must be
+    the newest C library version the game's symbols need, no newer (an
+    older system that has those symbols can install it) and no older."""
+    with tempfile.TemporaryDirectory() as root:
+        run(["dpkg", "-x", package, root])
+        needs = run(["readelf", "-W", "-V", os.path.join(
+            root, "usr", "games", "vask-rpg")])
+    versions = [tuple(int(n) for n in v.split("."))
+                for v in re.findall(r"Name: GLIBC_([\d.]+) ", needs)]
+    if not versions:
+        return ["the game needs no versioned symbol of the C library"]
+    newest = ".".join(str(n) for n in max(versions))
+    asked = re.search(r"^Depends: .*\blibc6 \(>= ([\d.]+)\)", fields, re.M)
+    if not asked or asked.group(1) != newest:
+        return ["the .deb asks for libc6 %s, the game needs GLIBC_%s" % (
+            "(>= %s)" % asked.group(1) if asked else "unversioned", newest)]
+    return []
 
 
 def gzip_faults(path):

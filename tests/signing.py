@@ -6,7 +6,8 @@ in the repository. A key that can sign gives SHA256SUMS.asc, which gpg
 --verify accepts for the sums and refuses for sums altered by one byte, and
 leaves SHA256SUMS as it was. A key that cannot sign (unknown, expired, with
 no secret part) fails the release itself before it builds anything, and the
-release names the key.
+release names the key; one whose passphrase gpg-agent does not hold is
+named as such. A signed release takes the .debs' maintainer from the key.
 
     signing.py --cmake CMAKE --source SOURCE_DIR
 """
@@ -36,10 +37,10 @@ def gpg(home, *argv, check=True):
     return result
 
 
-def new_key(home, uid, *extra):
+def new_key(home, uid, *extra, passphrase=""):
     """Makes a signing key for UID in HOME; returns its fingerprint."""
-    gpg(home, "--passphrase", "", *extra, "--quick-gen-key", uid, "ed25519",
-        "sign", "1d")
+    gpg(home, "--passphrase", passphrase, "--pinentry-mode", "loopback",
+        *extra, "--quick-gen-key", uid, "ed25519", "sign", "1d")
     listing = gpg(home, "--with-colons", "--list-keys", uid).stdout.decode()
     return next(line.split(":")[9] for line in listing.splitlines()
                 if line.startswith("fpr:"))
@@ -91,6 +92,12 @@ def main():
         good = new_key(home, "Release Test <release@example.org>")
         expired = new_key(home, "Expired Test <expired@example.org>",
                           "--faked-system-time", "20200101T000000!")
+        locked_ring = keyring(root, "l")
+        locked = new_key(locked_ring, "Locked Test <locked@example.org>",
+                         passphrase="not given")
+        # The agent forgets the passphrase it was just given.
+        subprocess.run(["gpgconf", "--homedir", locked_ring, "--kill",
+                        "gpg-agent"], capture_output=True)
         public_only = keyring(root, "p")
         exported = gpg(home, "--export", good).stdout
         subprocess.run(["gpg", "--homedir", public_only, "--batch",
@@ -123,27 +130,45 @@ def main():
                    check=False).returncode == 0:
                 failures.append("gpg --verify accepts altered sums")
 
-        # Keys that cannot sign, each named where the release looks.
-        for what, ring, key in [
-                ("an unknown key", home, "nobody@example.org"),
-                ("an expired key", home, expired),
-                ("a key without its secret part", public_only, good)]:
+        # The maintainer a signed release gives the .debs.
+        script = os.path.join(root, "user.cmake")
+        with open(script, "w", encoding="utf-8") as f:
+            f.write('include("%s")\nfind_program(VASK_GPG gpg)\n'
+                    'vask_signing_key_user("%s" user)\nmessage("${user}")\n'
+                    % (os.path.join(args.source, "cmake", "sign-sums.cmake")
+                       .replace("\\", "/"), good))
+        user = subprocess.run([args.cmake, "-P", script], env=dict(
+            os.environ, GNUPGHOME=home), stdout=subprocess.PIPE,
+            stderr=subprocess.STDOUT).stdout.decode(errors="replace")
+        if user.strip() != "Release Test <release@example.org>":
+            failures.append("the signing key's user ID comes out as %r"
+                            % user)
+
+        # Keys that cannot sign, each named where the release looks, with
+        # what is wrong with it.
+        for what, ring, key, reason in [
+                ("an unknown key", home, "nobody@example.org", "cannot sign"),
+                ("an expired key", home, expired, "cannot sign"),
+                ("a key without its secret part", public_only, good,
+                 "cannot sign"),
+                ("a key whose passphrase the agent lacks", locked_ring,
+                 locked, "needs its passphrase")]:
             result, tree = release(args, root, ring, key)
-            said = result.stdout.decode(errors="replace")
+            said = " ".join(result.stdout.decode(errors="replace").split())
             made = [name for name in ("dist", "build")
                     if os.path.exists(os.path.join(tree, name))]
             if (result.returncode == 0 or key not in said or
-                    "cannot sign" not in said or made):
+                    reason not in said or made):
                 failures.append(
-                    "with %s the release must stop at once, naming %s; it "
-                    "exited with %d%s, saying:\n%s" % (
-                        what, key, result.returncode,
+                    "with %s the release must stop at once, naming %s and "
+                    "saying it %s; it exited with %d%s, saying:\n%s" % (
+                        what, key, reason, result.returncode,
                         " and made " + ", ".join(made) if made else "",
                         said))
     except (RuntimeError, OSError, subprocess.SubprocessError) as error:
         failures.append(str(error))
     finally:
-        for ring in ("k", "p"):
+        for ring in ("k", "l", "p"):
             subprocess.run(["gpgconf", "--homedir", os.path.join(root, ring),
                             "--kill", "gpg-agent"], capture_output=True)
         shutil.rmtree(root, ignore_errors=True)
