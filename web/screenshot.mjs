@@ -1,17 +1,23 @@
 #!/usr/bin/env node
-// Plays a short game on the web page in headless Chromium and saves a
-// screenshot of it, for the README, as on a desktop or (--phone) on a phone:
+// Plays a short game on the web page in headless Chromium (or, to look at
+// it there, --engine firefox or webkit) and saves a screenshot of it, for
+// the README, as on a desktop or (--phone) on a phone:
 //   node web/screenshot.mjs build/web/packages/vask-rpg-VERSION.html doc/screenshot.png
 //   node web/screenshot.mjs --phone PAGE doc/screenshot-phone.png
+import { parseArgs } from "node:util";
 import { launchBrowser } from "./browsers.mjs";
 import { openPage, viewport, waitGame } from "./page-driver.mjs";
 
-const phone = process.argv.includes("--phone");
-const [file, out] = process.argv.slice(2).filter((a) => a !== "--phone");
+const { values: args, positionals: [file, out] } = parseArgs({
+  options: { phone: { type: "boolean" },
+             engine: { type: "string", default: "chromium" } },
+  allowPositionals: true,
+});
+const { phone } = args;
 // The phone at twice its size is sharp enough for a README.
 const view = phone ? { ...viewport("phone"), deviceScaleFactor: 2 }
   : { width: 760, height: 720 };
-const browser = await launchBrowser("chromium", { defaultViewport: view });
+const browser = await launchBrowser(args.engine, { defaultViewport: view });
 const failures = [];
 try {
   const page = await openPage(browser, file, failures);

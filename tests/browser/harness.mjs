@@ -119,6 +119,105 @@ export async function gameOver(page, failures) {
   }
   const { status } = await gameState(page);
   if (status !== 0) failures.push("exit status " + status + ", expected 0");
+  await nothingInvitesTyping(page, failures);
+}
+
+// After the game: the answer field is neither in the Tab order nor offered
+// to a screen reader, and the terminal draws no cursor.
+export async function nothingInvitesTyping(page, failures) {
+  const field = await page.evaluate(() => {
+    const f = document.getElementById("line");
+    return { shown: f.checkVisibility(), focused: document.activeElement === f };
+  });
+  if (field.shown || field.focused) {
+    failures.push("after the game the answer field is still " +
+                  (field.focused ? "focused" : "there to Tab to and type in"));
+  }
+  if (!(await until(page, () => !document.querySelector(
+    "#terminal .xterm-rows .xterm-cursor")))) {
+    failures.push("after the game the terminal still draws its cursor");
+  }
+}
+
+// The characters drawn in the rows in view that stand more than 1 px from
+// their column (the row's left plus the column times the cell's width), a
+// few of each row, as "row R col C 'x' +D px".
+export function misplacedLetters(page) {
+  return page.evaluate(() => {
+    const t = window.vask.terminal;
+    const width = window.vask.cell().width;
+    const off = [];
+    const rows = t.element.querySelectorAll(".xterm-rows > div");
+    rows.forEach((row, y) => {
+      const left = row.getBoundingClientRect().left;
+      const walk = document.createTreeWalker(row, NodeFilter.SHOW_TEXT);
+      let col = 0;
+      let shown = 0;
+      for (let node = walk.nextNode(); node; node = walk.nextNode()) {
+        for (let i = 0; i < node.data.length; i++, col++) {
+          if (/\s/.test(node.data[i]) || shown >= 3) continue;
+          const range = document.createRange();
+          range.setStart(node, i);
+          range.setEnd(node, i + 1);
+          const d = range.getBoundingClientRect().left - (left + col * width);
+          if (Math.abs(d) > 1) {
+            off.push("row " + y + " col " + col + " '" + node.data[i] +
+                     "' " + (d > 0 ? "+" : "") + d.toFixed(1) + " px");
+            shown++;
+          }
+        }
+      }
+    });
+    return off;
+  });
+}
+
+// Where Copy and Paste are while they show (WHEN says when): at least 44 px
+// tall, in the lower half of the visual viewport and inside it (above an
+// on-screen keyboard), and over no character drawn in the rows in view.
+export async function touchButtonsPlaced(page, failures, when) {
+  const seen = await page.evaluate(() => {
+    const box = (r) => ({ left: r.left, top: r.top, right: r.right,
+                          bottom: r.bottom, height: r.height });
+    const rows = [];
+    for (const row of window.vask.terminal.element
+      .querySelectorAll(".xterm-rows > div")) {
+      if (!row.textContent.trim()) continue;
+      const range = document.createRange();
+      range.selectNodeContents(row);
+      for (const r of range.getClientRects()) rows.push(box(r));
+    }
+    const view = window.visualViewport;
+    return {
+      height: view ? view.height : window.innerHeight,
+      top: view ? view.offsetTop : 0,
+      rows,
+      buttons: ["copy", "paste"].map((id) => document.getElementById(id))
+        .filter((b) => !b.hidden)
+        .map((b) => ({ id: b.id, ...box(b.getBoundingClientRect()) })),
+    };
+  });
+  if (!seen.buttons.length) {
+    failures.push(when + ": neither Copy nor Paste shows");
+  }
+  for (const b of seen.buttons) {
+    const name = b.id[0].toUpperCase() + b.id.slice(1);
+    if (b.height < 44) {
+      failures.push(when + ": " + name + " is " + b.height + " px tall");
+    }
+    if (b.top < seen.top + seen.height / 2 ||
+        b.bottom > seen.top + seen.height + 0.5) {
+      failures.push(when + ": " + name + " is at y " + b.top.toFixed(0) +
+                    "-" + b.bottom.toFixed(0) + ", not in the lower half of " +
+                    "the " + seen.height.toFixed(0) + " px in view");
+    }
+    const over = seen.rows.filter((r) => r.left < b.right && b.left < r.right &&
+                                  r.top < b.bottom && b.top < r.bottom);
+    if (over.length) {
+      failures.push(when + ": " + name + " covers text drawn at y " +
+                    over.map((r) => r.top.toFixed(0)).join(", "));
+    }
+  }
 }
 
 // Plays the game at its prompt to the shortest end: 2, and Vask is shot;
@@ -384,7 +483,13 @@ export async function fits(page, failures, when) {
       again: again.hidden ? null : box(again, 6),
       save: again.hidden ? null : box(document.getElementById("save"), 6),
       scrolled: t.buffer.active.baseY > 0,
-      hint: !!document.getElementById("hint")?.checkVisibility(),
+      hint: !document.getElementById("hint").hidden,
+      hintBox: (() => {
+        const h = document.getElementById("hint");
+        const r = h.getBoundingClientRect();
+        return { ...box(h), width: r.width, whole: h.scrollWidth <=
+                 h.clientWidth + 0.5 && h.scrollHeight <= h.clientHeight + 0.5 };
+      })(),
     };
   });
   const [width, height] = seen.window;
@@ -411,6 +516,11 @@ export async function fits(page, failures, when) {
   if (seen.save && !inside(seen.save, view)) {
     wrong.push("Save the story with its ring " + JSON.stringify(seen.save) +
                " is not wholly in view");
+  }
+  if (seen.hint && (!(seen.hintBox.width > 0) || !seen.hintBox.whole ||
+                    !inside(seen.hintBox, view))) {
+    wrong.push("the hint to scroll back is cut: " +
+               JSON.stringify(seen.hintBox));
   }
   if (seen.scrolled !== seen.hint) {
     wrong.push("the story has " + (seen.scrolled ? "" : "not ") +

@@ -11,6 +11,7 @@ import {
   fits,
   gameOver,
   lastLine,
+  misplacedLetters,
   play,
   press,
   screen,
@@ -170,6 +171,32 @@ export const SCENARIOS = {
     }
     await endWithAShot(page, failures);
   },
+  async "letters-in-their-cells"(page, failures) {
+    // Every character of the rows in view stands in its column, at the
+    // desktop's 16 px and a phone's smaller font: on the first screen, and
+    // with a name of letters fonts join ("ff", "fi", "fl") written back.
+    const name = "Jeff_Tiffany_ffiffl_officer_Wolfflin";
+    for (const view of ["desktop", "phone"]) {
+      await page.setViewport(viewport(view));
+      await waitGame(page);
+      await settled(page);
+      const first = await misplacedLetters(page);
+      if (first.length) {
+        failures.push(view + ", the first screen: characters off their " +
+                      "column: " + first.join("; "));
+      }
+      await play(page, [[{ text: "2" }, { key: "Enter" }],
+                        [{ text: name }, { key: "Enter" }]], failures);
+      await gameOver(page, failures);
+      await settled(page);
+      const last = await misplacedLetters(page);
+      if (last.length) {
+        failures.push(view + ", the name written back: characters off " +
+                      "their column: " + last.join("; "));
+      }
+      await page.click("#again");
+    }
+  },
   // In a window of any size (--view): the page fits it at the first
   // prompt and at the end.
   async fit(page, failures) {
@@ -208,6 +235,7 @@ export const WHERE = {
   phone: { view: "phone" },
   "resize-holds-the-line": { view: "phone", engines: ["chromium", "firefox"] },
   "never-sideways": { view: "small", engines: ["chromium", "firefox"] },
+  "letters-in-their-cells": { engines: ["chromium", "firefox", "webkit"] },
   // In windows of every size, each a test of its own (tests/CMakeLists.txt).
   fit: { bySize: true },
 };

@@ -11,7 +11,9 @@ import {
   press,
   screen,
   settled,
+  touchButtonsPlaced,
   until,
+  viewport,
   waitGame,
   wordAt,
 } from "./harness.mjs";
@@ -166,6 +168,7 @@ export const SCENARIOS = {
     if (!(await copyShown())) {
       failures.push("no Copy button with a word selected");
     } else {
+      await touchButtonsPlaced(page, failures, "a word selected");
       await page.tap("#copy");
       if ((await copied()) !== "kick") {
         failures.push("Copy put " + JSON.stringify(await copied()) +
@@ -194,6 +197,20 @@ export const SCENARIOS = {
     if (!(await page.$eval("#paste", (b) => !b.hidden))) {
       failures.push("no Paste button while a line is typed");
       return;
+    }
+    // Where a thumb is and no text, upright, turned, and with the
+    // keyboard up (the visual viewport half as tall).
+    const phone = viewport("phone");
+    for (const [name, view] of [
+      ["upright", phone],
+      ["turned", { ...phone, width: phone.height, height: phone.width }],
+      ["the keyboard up", { ...phone, height: Math.round(phone.height / 2) }],
+      ["upright again", phone]]) {
+      const rows = await page.evaluate(() => window.vask.terminal.rows);
+      await page.setViewport(view);
+      await until(page, (rows) => window.vask.terminal.rows !== rows, rows);
+      await settled(page);
+      await touchButtonsPlaced(page, failures, name);
     }
     await page.tap("#paste");
     await until(page, () => document.getElementById("line").value ===

@@ -17,6 +17,7 @@ const ECHO_PIECE = 2048;
 const OUTPUT_PIECE = 32768;
 // Backspace moves back over a row the line wrapped onto.
 const REVERSE_WRAP = "\x1b[?45h";
+const HIDE_CURSOR = "\x1b[?25l";
 
 export function createGames(page) {
   const { terminal, field, line, live, again, save, hint } = page;
@@ -50,10 +51,14 @@ export function createGames(page) {
       return;
     }
     const waiters = run.waiters.splice(0);
+    // Once the terminal has parsed it all and drawn it (in the frame its
+    // parse asked for; a hidden page draws no frames, nor xterm.js there).
     terminal.write("", () => {
-      for (const answer of waiters) {
-        answer(run.ended ? "ended" : "prompt");
-      }
+      const answer = () => {
+        for (const waiter of waiters) waiter(run.ended ? "ended" : "prompt");
+      };
+      if (document.hidden) answer();
+      else requestAnimationFrame(answer);
     });
   }
 
@@ -74,9 +79,14 @@ export function createGames(page) {
   // The game has exited (with RUN.status) and all it wrote is shown.
   function finish(run) {
     run.ended = true;
-    settle(run);
     line.clear();
+    // Nothing invites typing once the game has ended: the field leaves the
+    // Tab order and what a screen reader offers, and the terminal draws no
+    // cursor (a reset brings it back).
     field.readOnly = true;
+    field.hidden = true;
+    terminal.write(HIDE_CURSOR);
+    settle(run);
     // The game's last words are heard before Play again is.
     live.flush();
     again.hidden = false;
@@ -126,6 +136,7 @@ export function createGames(page) {
     hint.hidden = true;
     line.reset();
     field.readOnly = false;
+    field.hidden = false;
     again.hidden = true;
     save.hide();
     field.focus();

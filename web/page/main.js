@@ -179,7 +179,7 @@ const touch = touchClipboard(document.getElementById("copy"),
 games.onChange(() => touch.update(games.playing()));
 
 const { cell } = fitTerminal(terminal, document.getElementById("screen"),
-                             again.parentElement);
+                             document.getElementById("controls"));
 swipeToScroll(terminal, box, () => cell(terminal.options.fontSize).height);
 
 // The field sits at the cursor, where an input method shows what it is
