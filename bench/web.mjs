@@ -431,7 +431,7 @@ async function main() {
            "at most 1 MiB");
   }
   const chosen = trees["-Oz"];
-  const opening = TEXTS.intro + TEXTS.turn.replace("{hp}", "5");
+  const opening = TEXTS.intro + turn(RULES.baddude_hp);
   const browser = await launchBrowser("chromium",
                                       { executablePath: args.chromium });
   try {

@@ -9,6 +9,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+import fight  # noqa: E402
 import random_inputs  # noqa: E402
 import vasktest  # noqa: E402
 
@@ -18,7 +19,8 @@ CORRUPTIONS = [
     ("the Best ending after the third kick", "three-kicks",
      T["good"], T["best"]),
     ("BadDude's HP not lowered by a kick", "three-kicks",
-     vasktest.turn(3), vasktest.turn(5)),
+     vasktest.turn(fight.BADDUDE_HP - fight.KICK_DAMAGE),
+     vasktest.first_turn()),
     ("a kick after the Good ending was due", "three-kicks",
      T["good"], T["kick"] + T["good"]),
     ("the shot without its Best ending", "shot-at-first-prompt",
@@ -29,7 +31,10 @@ CORRUPTIONS = [
     ("the introduction's first empty line lost", "three-kicks",
      T["intro"], T["intro"].replace(b"\n\n", b"\n", 1)),
     ("output after the thanks", "three-kicks",
-     T["thanks"] + b"Sam\n", T["thanks"] + b"Sam\n" + vasktest.turn(5)),
+     T["thanks"] + b"Sam\n",
+     T["thanks"] + b"Sam\n" + vasktest.first_turn()),
+    ("Vask's HP shown one less", "three-kicks", vasktest.first_turn(),
+     vasktest.turn(fight.BADDUDE_HP, fight.HERO_HP - 1)),
 ]
 
 
@@ -40,8 +45,10 @@ def main():
         with open(path, "rb") as f:
             fault = random_inputs.transcript_faults(f.read())
         if fault:
-            failures.append("rejects the good case %s: %s"
-                            % (os.path.basename(path), fault))
+            failures.append("rejects the case %s: %s (the case and the "
+                            "rules of %s disagree: if a rule changed, both "
+                            "must say so, the case by update-expected)"
+                            % (vasktest.from_root(path), fault, fight.WHERE))
     for what, case, find, put in CORRUPTIONS:
         good = vasktest.read_case(os.path.join(HERE, "cases", case))[1]
         if find not in good:

@@ -75,13 +75,13 @@ def main():
         if packages.elf_interpreter(game) is None:
             failures.append("the game is fully static; a distribution's "
                             "build must link against the system's libraries")
-        stdin_bytes, expected = vasktest.read_case(
-            os.path.join(HERE, "cases", "three-kicks"))
+        case = os.path.join(HERE, "cases", "three-kicks")
+        stdin_bytes, expected = vasktest.read_case(case)
         result = vasktest.run([game], stdin_bytes)
         if result is None:
             failures.append("the game hangs")
         else:
-            failures += vasktest.check_run(result, expected)
+            failures += vasktest.check_run(result, expected, case + ".out")
     return vasktest.report(failures, "a distribution's build")
 
 

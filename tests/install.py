@@ -47,7 +47,8 @@ def main():
             if result is None:
                 failures.append("the installed game hangs")
             else:
-                failures += vasktest.check_run(result, expected)
+                failures += vasktest.check_run(result, expected,
+                                              CASE + ".out")
         installed = sorted(os.path.relpath(os.path.join(d, f), destdir)
                            for d, _, files in os.walk(destdir) for f in files)
         if len(installed) != 2:

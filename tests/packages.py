@@ -217,7 +217,8 @@ def plays(args):
         if result is None:
             failures.append("the packaged game hangs")
         else:
-            failures += vasktest.check_run(result, expected)
+            failures += vasktest.check_run(result, expected,
+                                              args.case + ".out")
     return failures
 
 

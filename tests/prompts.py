@@ -4,7 +4,8 @@
 No answer is written until the whole transcript up to and including the
 prompt has arrived on the pipe: a prompt held back in the game's buffer makes
 this test fail after a few seconds instead of hanging. The game is the three
-kicks and a name of the case three-kicks, whose expected output it reuses.
+kicks and a name of the case three-kicks, whose input and expected output
+it reuses: a line of its input at each prompt.
 With --nonblocking the game's input is a pipe set non-blocking, as a crashed
 program can leave a terminal: a read that finds nothing yet must still wait.
 """
@@ -21,14 +22,15 @@ import vasktest  # noqa: E402
 
 CASE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "cases",
                     "three-kicks")
-ANSWERS = [b"1", b"1", b"1", b"Sam"]
-PROMPTS = [vasktest.PROMPTS[0]] * 3 + [vasktest.PROMPTS[1]]
 
 
-def prompt_ends(expected):
-    """Returns the offsets in EXPECTED right after each prompt, in order."""
+def prompt_ends(expected, answers):
+    """Returns the offsets in EXPECTED right after each prompt, in order:
+    one ANSWER a turn, the last one the name."""
     ends, start = [], 0
-    for prompt in PROMPTS:
+    prompts = [vasktest.PROMPTS[0]] * (len(answers) - 1) + \
+        [vasktest.PROMPTS[1]]
+    for prompt in prompts:
         at = expected.index(prompt, start) + len(prompt)
         ends.append(at)
         start = at
@@ -55,7 +57,8 @@ def main():
                         help="make the game's input a non-blocking pipe")
     args = parser.parse_args()
     wait = 5 * vasktest.slowdown(args)
-    expected = vasktest.read_case(CASE)[1]
+    stdin_bytes, expected = vasktest.read_case(CASE)
+    answers = stdin_bytes.splitlines()
     newline = b"\n"
     if args.crlf:
         expected, newline = vasktest.to_crlf(expected), b"\r\n"
@@ -75,21 +78,30 @@ def main():
     sel.register(proc.stdout, selectors.EVENT_READ)
     failures, got = [], b""
     try:
-        for answer, end in zip(ANSWERS, prompt_ends(expected)):
-            got = read_until(proc, sel, got, end, time.monotonic() + wait)
-            if got != expected[:end]:
+        for answer, end in zip(answers, prompt_ends(expected, answers)):
+            started = time.monotonic()
+            got = read_until(proc, sel, got, end, started + wait)
+            if got != expected[:end] and expected.startswith(got):
                 failures.append(
-                    "before answering %r, the output so far is not the "
-                    "transcript up to its prompt (held back after %g s?):\n%s"
-                    % (answer, wait, vasktest.diff(expected[:end], got,
-                                                   "output so far")))
+                    "before answering %r, waited %.1f s for the transcript "
+                    "up to its prompt: %d of its %d bytes came, the prompt "
+                    "was held back (a flush missing before the read?); the "
+                    "last that came: %r" % (answer, time.monotonic() -
+                                            started, len(got), end,
+                                            got[-80:]))
+                break
+            if got != expected[:end]:
+                failures.append(vasktest.fixture_differs(
+                    CASE + ".out", vasktest.diff(expected[:end], got[:end],
+                                                 "output up to a prompt")))
                 break
             proc.stdin.write(answer + newline)
         proc.stdin.close()
         got = read_until(proc, sel, got, len(expected) + 1,
                          time.monotonic() + wait)
         if not failures and got != expected:
-            failures.append(vasktest.diff(expected, got, "stdout"))
+            failures.append(vasktest.fixture_differs(
+                CASE + ".out", vasktest.diff(expected, got, "stdout")))
         try:
             proc.wait(wait)
         except subprocess.TimeoutExpired:

@@ -19,23 +19,31 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import fight  # noqa: E402
 import vasktest  # noqa: E402
 
 T = vasktest.TEXTS
 INTRO = T["intro"]
-TURN = re.compile(re.escape(T["turn"]).replace(re.escape(b"{hp}"),
-                                                rb"(-?\d+)"))
+TURN = re.compile(re.escape(T["turn"]).replace(re.escape(b"{hero}"),
+                                                rb"(-?\d+)")
+                  .replace(re.escape(b"{hp}"), rb"(-?\d+)"))
 KICK, SHOT, BEST, GOOD = T["kick"], T["shot"], T["best"], T["good"]
 FAREWELL = re.compile(re.escape(T["farewell"] + T["thanks"]) +
                       rb"[^ \t\n\r\v\f]*\n")
 
-# Faults that a game text changed without tests/texts.json shows as.
+# Faults that a game text changed without tests/texts.json shows as, and
+# those a rule changed without the model shows as.
 TEXT_FAULTS = ("the output does not begin", "expected a turn",
-               "no Good ending", "the farewell does not close")
-TEXT_HINT = ("If a game text changed on purpose, tests/texts.json must say "
-             "so, and the fixtures that show it (tests/cases/*.out, "
-             "tests/windows-cases/*.out, tests/screens/*.screen): see "
+               "the farewell does not close")
+TEXT_HINT = ("If a game text changed on purpose, run update-expected (cmake "
+             "--build --preset dev --target update-expected): see "
              "HACKING.md, 'a game text'.")
+RULE_FAULTS = ("Vask's HP shows", "BadDude's HP shows", "no Good ending",
+               "no Best ending", "an ending after")
+RULE_HINT = ("The transcripts break a rule of the fight as %s holds it: if a "
+             "rule changed on purpose, change it there too, then run "
+             "update-expected (HACKING.md, 'a rule of the fight')."
+             % fight.WHERE)
 
 PIECES = [b"1", b"2", b"0", b"3", b"-1", b"+1", b"01", b"002", b"+", b"-",
           b"99999999999", b"-2147483649", b"2147483647", b"kick", b"x",
@@ -62,27 +70,34 @@ def transcript_faults(out):
     """Returns what breaks the game's rules in the transcript OUT, or ''."""
     if not out.startswith(INTRO):
         return "the output does not begin with the introduction"
-    pos, hp = len(INTRO), 5
+    pos, hero, baddude = len(INTRO), fight.HERO_HP, fight.BADDUDE_HP
     while True:
         turn = TURN.match(out, pos)
         if not turn:
             return "expected a turn at offset %d" % pos
-        if int(turn.group(1)) != hp:
-            return "BadDude's HP shows %s, expected %d" % (turn.group(1), hp)
+        for who, shown, want in (("Vask", turn.group(1), hero),
+                                 ("BadDude", turn.group(2), baddude)):
+            if int(shown) != want:
+                return "%s's HP shows %s, expected %d" % (
+                    who, shown.decode(), want)
         pos = turn.end()
-        if out.startswith(SHOT + BEST, pos):
-            pos += len(SHOT + BEST)
-            break
-        if out.startswith(KICK, pos):
-            pos, hp = pos + len(KICK), hp - 2
-            if hp <= 0:
-                if not out.startswith(GOOD, pos):
-                    return "no Good ending after the third kick"
-                pos += len(GOOD)
-                break
+        if out.startswith(SHOT, pos):
+            pos, hero = pos + len(SHOT), hero - fight.SHOT_DAMAGE
+        elif out.startswith(KICK, pos):
+            pos, baddude = pos + len(KICK), baddude - fight.KICK_DAMAGE
         elif out.startswith(b"\n", pos):
             pos += 1  # the input ended at this prompt
             break
+        ending = BEST if hero <= 0 else GOOD if baddude <= 0 else None
+        if ending is None:
+            if out.startswith(BEST, pos) or out.startswith(GOOD, pos):
+                return "an ending after a turn that leaves both standing"
+            continue
+        if not out.startswith(ending, pos):
+            return "no %s ending when its fighter is down" % (
+                "Best" if ending is BEST else "Good")
+        pos += len(ending)
+        break
     if not FAREWELL.fullmatch(out, pos):
         return "the farewell does not close the output (offset %d)" % pos
     return ""
@@ -157,6 +172,8 @@ def main():
                 for runs in kinds.values()]
     if any(kind.startswith(TEXT_FAULTS) for kind in kinds):
         failures.append(TEXT_HINT)
+    if any(kind.startswith(RULE_FAULTS) for kind in kinds):
+        failures.append(RULE_HINT)
     return vasktest.report(failures, "%d random inputs" % count)
 
 

@@ -50,11 +50,7 @@ def main():
     if result is None:
         return vasktest.report(
             ["no end after %g s: the game hangs" % timeout], name)
-    failures = vasktest.check_run(result, expected)
-    if result.stdout != expected:
-        failures.append("(if the game's output changed on purpose, %s is "
-                        "to be updated: see HACKING.md, 'a game text')"
-                        % os.path.relpath(args.case + ".out"))
+    failures = vasktest.check_run(result, expected, args.case + ".out")
     return vasktest.report(failures, name)
 
 

@@ -50,6 +50,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+import fight  # noqa: E402
 import vasktest  # noqa: E402
 
 try:
@@ -406,22 +407,20 @@ def scenario(args, name, term=None, view=None):
     # The screen first, whatever else failed: a text changed without its
     # fixtures shows there, and the checks after it follow from it.
     if actual != expected:
-        hint = ""
-        if not (args.page and args.exe):
-            hint = ("\n(if the game's texts changed on purpose, update %s "
-                    "from terminal.py --print, and tests/texts.json)"
-                    % os.path.relpath(name + ".screen"))
-        failures.insert(0, "the screen differs from %s:\n%s%s" % (
-            what,
-            vasktest.diff_lines([line + "|" for line in expected],
-                                [line + "|" for line in actual], "screen"),
-            hint))
+        shown = vasktest.diff_lines([line + "|" for line in expected],
+                                    [line + "|" for line in actual], "screen")
+        if args.page and args.exe:
+            failures.insert(0, "the screen differs from %s:\n%s" % (
+                what, vasktest.once(shown)))
+        else:
+            failures.insert(0, vasktest.fixture_differs(name + ".screen",
+                                                        shown))
     if args.again:
-        first = (vasktest.TEXTS["intro"] + vasktest.turn(5)).decode()
+        first = (vasktest.TEXTS["intro"] + vasktest.first_turn()).decode()
         if term.fresh != [line.rstrip() for line in first.splitlines()]:
             failures.append("Play again (Enter) does not show a fresh game's "
-                            "first screen (the texts of tests/texts.json): "
-                            "%r" % term.fresh)
+                            "first screen (tests/texts.json's texts, by the "
+                            "rules of %s): %r" % (fight.WHERE, term.fresh))
     return vasktest.report(failures, "terminal scenario " + label)
 
 
@@ -472,7 +471,7 @@ def write_calls(args):
     if vasktest.TEXTS["farewell"] not in on_tty:
         failures.append("the birthday line and the name prompt do not "
                         "leave in one write")
-    turn = vasktest.turn(5).splitlines(keepends=True)
+    turn = vasktest.first_turn().splitlines(keepends=True)
     # The two turns after the idle answers, before the shot, its ending, the
     # farewell and the thanks, must be three writes each.
     if on_tty[-9:-3] != turn * 2:

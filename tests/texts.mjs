@@ -1,10 +1,33 @@
 // The game's texts for the JavaScript drivers, from tests/texts.json (which
-// the transcript checker holds to every committed case), and the two
-// prompts the game waits at: the last lines of a turn and of the farewell.
+// update-expected writes from the game, and the transcript checker holds to
+// every committed case), the rules of the fight from tests/fight.json (the
+// model, written by hand), and the two prompts the game waits at: the last
+// lines of a turn and of the farewell.
 import { readFileSync } from "node:fs";
+import { relative } from "node:path";
+import { fileURLToPath } from "node:url";
 
-export const TEXTS = JSON.parse(readFileSync(new URL("./texts.json",
-                                                     import.meta.url), "utf8"));
+const json = (name) => JSON.parse(readFileSync(new URL(name, import.meta.url),
+                                               "utf8"));
+export const TEXTS = json("./texts.json");
+// The clone's root, and the command that rewrites the expected outputs.
+const ROOT = fileURLToPath(new URL("..", import.meta.url));
+export const UPDATE = "cmake --build --preset dev --target update-expected";
+export const RULES = json("./fight.json");
+// The answers that choose a kick and the shot, and a row of N kicks on one
+// line ("1 1 1"): by the rules, KICKS_TO_WIN of them win.
+export const CHOICE = { kick: String(RULES.kick.choice),
+                        shot: String(RULES.shot.choice) };
+export const KICKS_TO_WIN = Math.ceil(RULES.baddude_hp /
+                                      RULES.kick.baddude_loses);
+export const kicks = (n) => Array(n).fill(CHOICE.kick).join(" ");
+// The answers of screenOf for lines of kicks, COUNTS of them a line: each
+// line's kicks, then null for each prompt its later kicks served.
+export const kicked = (...counts) => counts.flatMap((n) =>
+  [kicks(n), ...Array(n - 1).fill(null)]);
+// The turn that shows BadDude with HP hit points.
+export const turn = (hp) => TEXTS.turn.replace("{hero}", RULES.hero_hp)
+  .replace("{hp}", hp);
 const lastLine = (text) => text.slice(text.lastIndexOf("\n") + 1);
 export const PROMPTS = [lastLine(TEXTS.turn), lastLine(TEXTS.farewell)];
 
@@ -25,8 +48,9 @@ export function caseWithName(path) {
 
 // The first screen of a game on 80 columns, as the drivers read screens:
 // trailing spaces dropped.
-export const FIRST_SCREEN = (TEXTS.intro + TEXTS.turn.replace("{hp}", "5"))
+export const FIRST_SCREEN = (TEXTS.intro + turn(RULES.baddude_hp))
   .split("\n").map((line) => line.trimEnd());
+FIRST_SCREEN.fixture = "tests/texts.json";
 
 // The screen of the transcript case at PATH (without extension) on a
 // terminal of COLS columns, ANSWERS typed at its prompts in turn and echoed
@@ -47,5 +71,7 @@ export function screenOf(path, answers, cols = 80) {
     line.match(new RegExp(".{1," + cols + "}", "g")) ?? [""]);
   const lines = rows.map((row) => row.trimEnd());
   while (lines.length && !lines[lines.length - 1]) lines.pop();
+  // The fixture it comes from, from the clone's root, for a failure to name.
+  lines.fixture = relative(ROOT, path + ".out");
   return lines;
 }

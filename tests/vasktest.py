@@ -2,17 +2,22 @@
 
 import argparse
 import difflib
+import fcntl
+import hashlib
 import json
 import os
 import subprocess
+
+import fight
 
 # The driver exits with this when a test cannot run here; CTest reports it
 # as skipped (SKIP_RETURN_CODE).
 SKIP = 77
 
-# The game's texts, by name, as bytes: tests/texts.json, which the
-# transcript checker holds to every committed case. A turn's "{hp}" stands
-# for BadDude's hit points.
+# The game's texts, by name, as bytes: tests/texts.json, which
+# update-expected writes from the game and the transcript checker holds to
+# every committed case. A turn's "{hero}" and "{hp}" stand for the
+# fighters' hit points.
 with open(os.path.join(os.path.dirname(os.path.abspath(__file__)),
                        "texts.json"), encoding="utf-8") as _f:
     TEXTS = {name: text.encode() for name, text in json.load(_f).items()}
@@ -22,9 +27,16 @@ PROMPTS = tuple(TEXTS[name].rsplit(b"\n", 1)[-1]
                 for name in ("turn", "farewell"))
 
 
-def turn(hp):
-    """Returns the turn that shows BadDude with HP hit points."""
-    return TEXTS["turn"].replace(b"{hp}", str(hp).encode())
+def turn(hp, hero=fight.HERO_HP):
+    """Returns the turn that shows BadDude with HP hit points (and Vask with
+    HERO)."""
+    return TEXTS["turn"].replace(b"{hero}", str(hero).encode()).replace(
+        b"{hp}", str(hp).encode())
+
+
+def first_turn():
+    """Returns the fight's first turn, as the rules start it."""
+    return turn(fight.BADDUDE_HP)
 
 
 def read_case(path):
@@ -86,12 +98,14 @@ def diff(expected, actual, label):
                       label)
 
 
-def check_run(result, expected):
-    """Returns a list of failures of a finished run against EXPECTED stdout:
-    a byte diff, anything on standard error, and a non-zero exit status."""
+def check_run(result, expected, fixture=None):
+    """Returns a list of failures of a finished run against EXPECTED stdout
+    (the fixture file FIXTURE holds it, if named): a byte diff, anything on
+    standard error, and a non-zero exit status."""
     failures = []
     if result.stdout != expected:
-        failures.append(diff(expected, result.stdout, "stdout"))
+        shown = diff(expected, result.stdout, "stdout")
+        failures.append(fixture_differs(fixture, shown) if fixture else shown)
     if result.stderr:
         failures.append("standard error is not empty:\n" +
                         "\n".join(visible(x) for x in
@@ -110,6 +124,60 @@ def run(argv, stdin_bytes=None, timeout=10, **popen_args):
             stderr=subprocess.PIPE, timeout=timeout, **popen_args)
     except subprocess.TimeoutExpired:
         return None
+
+
+# The clone's root, where a contributor stands: the paths a failure names
+# are taken from here.
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+UPDATE = "cmake --build --preset dev --target update-expected"
+
+
+def from_root(path):
+    """Returns PATH as the contributor sees it, from the clone's root."""
+    return os.path.relpath(os.path.abspath(path), ROOT)
+
+
+def fixture_differs(path, shown):
+    """Returns the failure of output that differs from the fixture at PATH:
+    the diff SHOWN, where the fixture is, and how to mend it; in one line
+    when another test of this run has shown the same changes."""
+    first = shown_first(shown)
+    if first:
+        return ("the output differs from %s with the same changes as %s "
+                "(shown there): run update-expected if they are meant"
+                % (from_root(path), first))
+    return ("the output differs from %s:\n%s\nIf the change is meant, run "
+            "update-expected (%s), which also says when a rule of the fight "
+            "changed without its model, tests/fight.json; else the game is "
+            "wrong." % (from_root(path), shown, UPDATE))
+
+
+def once(shown):
+    """Returns the diff SHOWN, or a line naming the test that has shown the
+    same changes already."""
+    first = shown_first(shown)
+    return "  (the same changes as %s shows)" % first if first else shown
+
+
+def shown_first(shown):
+    """Returns the test of this run (VASK_DIFF_LOG notes them) that showed
+    the same changes as the diff SHOWN, or None, noting this one: a text
+    changed breaks every case on every platform the same way."""
+    log = os.environ.get("VASK_DIFF_LOG")
+    if not log:
+        return None
+    changed = sorted({line.replace("\\r", "") for line in shown.splitlines()
+                      if line[:1] in "+-" and line[:3] not in ("+++", "---")})
+    key = hashlib.sha256("\n".join(changed).encode()).hexdigest()[:16]
+    with open(log, "a+", encoding="utf-8") as f:
+        fcntl.flock(f, fcntl.LOCK_EX)
+        f.seek(0)
+        for line in f:
+            seen, _, test = line.rstrip("\n").partition(" ")
+            if seen == key:
+                return test
+        f.write("%s %s\n" % (key, os.environ.get("VASK_TEST_NAME", "?")))
+    return None
 
 
 def report(failures, what):

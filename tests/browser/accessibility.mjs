@@ -3,7 +3,9 @@
 // WHERE says how each is opened and in which engines, where not
 // Chromium alone at its default size.
 import {
+  CHOICE,
   FIRST_SCREEN,
+  KICKS_TO_WIN,
   TEXTS,
   THANKS_SAM,
   THREE_KICKS,
@@ -16,6 +18,8 @@ import {
   findNode,
   gameOver,
   heard,
+  kicked,
+  kicks,
   play,
   press,
   sameScreen,
@@ -42,7 +46,7 @@ export const SCENARIOS = {
     await page.keyboard.up("Shift");
     await page.click("#terminal");
     sameScreen(await screen(page), before, failures, "the game before Tab");
-    await play(page, [[{ text: "1 1 1" }, { key: "Enter" }],
+    await play(page, [[{ text: kicks(KICKS_TO_WIN) }, { key: "Enter" }],
                       [{ text: "Sam" }, { key: "Enter" }]], failures);
     await gameOver(page, failures);
     const focused = await page.evaluate(() => document.activeElement.id);
@@ -60,7 +64,7 @@ export const SCENARIOS = {
     // What the game writes is in the live region, and so in the
     // accessibility tree; axe-core finds nothing wrong, before and after.
     await axeClean(page, failures, "at the first prompt");
-    await play(page, [[{ text: "1" }, { key: "Enter" }]], failures);
+    await play(page, [[{ text: CHOICE.kick }, { key: "Enter" }]], failures);
     await waitGame(page);
     const kick = TEXTS.kick.split("\n")[0];
     // The live region is filled a tenth of a second at a time.
@@ -76,7 +80,7 @@ export const SCENARIOS = {
       failures.push("\"" + kick + "\" is not in the accessibility tree");
     }
     // The line being typed can be read back: the labelled field holds it.
-    await play(page, [[{ text: "1 1" }, { key: "Enter" }],
+    await play(page, [[{ text: kicks(KICKS_TO_WIN - 1) }, { key: "Enter" }],
                       [{ text: "Sam" }]], failures);
     const field = findNode(await page.accessibility.snapshot(
       { interestingOnly: false }), (n) => n.role === "textbox");
@@ -119,11 +123,11 @@ export const SCENARIOS = {
       failures.push("after Shift+Tab the line is " + JSON.stringify(typed));
     }
     await page.keyboard.press("Enter");
-    await play(page, [[{ text: "1 1" }, { key: "Enter" }],
+    await play(page, [[{ text: kicks(KICKS_TO_WIN - 1) }, { key: "Enter" }],
                       [{ text: "Sam" }, { key: "Enter" }]], failures);
     await gameOver(page, failures);
     sameScreen(await screen(page),
-               await screenAt(page, THREE_KICKS, ["1", "1 1", null, "Sam"]), failures,
+               await screenAt(page, THREE_KICKS, [...kicked(1, KICKS_TO_WIN - 1), "Sam"]), failures,
                "the game with Shift+Tab in its first line");
   },
   async colours(page, failures) {

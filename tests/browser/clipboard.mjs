@@ -3,10 +3,13 @@
 // WHERE says how each is opened and in which engines, where not
 // Chromium alone at its default size.
 import {
+  CHOICE,
   GOOD,
+  KICKS_TO_WIN,
   doubleClickWord,
   gameOver,
   gameState,
+  kicks,
   play,
   press,
   screen,
@@ -16,7 +19,7 @@ import {
 export const SCENARIOS = {
   async copy(page, failures) {
     // Served, with the clipboard open to the page (by main).
-    await play(page, [[{ text: "1" }, { key: "Enter" }]], failures);
+    await play(page, [[{ text: CHOICE.kick }, { key: "Enter" }]], failures);
     await waitGame(page);
     if (!(await doubleClickWord(page, "kick"))) {
       failures.push("no \"kick\" on the screen to select");
@@ -32,15 +35,16 @@ export const SCENARIOS = {
       failures.push("Ctrl+C with a selection ended the game");
       return;
     }
-    await play(page, [[{ text: "1" }, { key: "Enter" }],
-                      [{ text: "1" }, { key: "Enter" }],
+    await play(page, [[{ text: CHOICE.kick }, { key: "Enter" }],
+                      [{ text: CHOICE.kick }, { key: "Enter" }],
                       [{ text: "Sam" }, { key: "Enter" }]], failures);
     await gameOver(page, failures);
   },
   async "paste-keys"(page, failures) {
     // Ctrl+V, then in a fresh game Ctrl+Shift+V: "1 1 1" is three kicks.
     for (const shift of [false, true]) {
-      await page.evaluate(() => navigator.clipboard.writeText("1 1 1"));
+      await page.evaluate((text) => navigator.clipboard.writeText(text),
+                        kicks(KICKS_TO_WIN));
       await waitGame(page);
       await page.keyboard.down("Control");
       if (shift) await page.keyboard.down("Shift");

@@ -1,7 +1,8 @@
 // What the page's own scenarios share: pressing keys, playing turns,
 // reading the screen and the game's output, comparing screens, and the
 // checks several scenarios make (work bounded, fit, contrast, axe).
-import { readFileSync } from "node:fs";
+import { createHash } from "node:crypto";
+import { appendFileSync, existsSync, readFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -10,11 +11,12 @@ import { PIECE } from "../../web/page/output.js";
 import { SLICE } from "../../web/page/pacing.js";
 import { WAIT_MS, gameState, screen, viewport, waitEnd, waitGame }
   from "../../web/page-driver.mjs";
-import { FIRST_SCREEN, PROMPTS, TEXTS, caseWithName, screenOf }
-  from "../texts.mjs";
+import { CHOICE, FIRST_SCREEN, KICKS_TO_WIN, PROMPTS, RULES, TEXTS,
+         UPDATE, caseWithName, kicked, kicks, screenOf, turn } from "../texts.mjs";
 
-export { FIRST_SCREEN, PROMPTS, TEXTS, WAIT_MS, gameState, screen, viewport,
-         waitEnd, waitGame };
+export { CHOICE, FIRST_SCREEN, KICKS_TO_WIN, PROMPTS, RULES, TEXTS, WAIT_MS,
+         gameState, kicked, kicks, screen, turn, viewport, waitEnd,
+         waitGame };
 
 export const GOOD = TEXTS.good.split("\n")[0].trimEnd();
 export const THANKS_SAM = TEXTS.thanks + "Sam";
@@ -103,12 +105,38 @@ export function diffLines(expected, actual, context = 2) {
   return out.join("\n");
 }
 
+// The test of this run that showed the same changes as DIFF already, or
+// null, noting this one (VASK_DIFF_LOG, as the Python drivers do): a text
+// changed breaks every scenario's screen the same way.
+function shownFirst(diff) {
+  const log = process.env.VASK_DIFF_LOG;
+  if (!log) return null;
+  const changed = [...new Set(diff.split("\n").filter((line) =>
+    /^[-+]/.test(line) && !/^(---|\+\+\+)/.test(line)))].sort();
+  const key = createHash("sha256").update(changed.join("\n")).digest("hex")
+    .slice(0, 16);
+  const seen = existsSync(log) ? readFileSync(log, "utf8") : "";
+  const first = seen.split("\n").find((line) => line.startsWith(key + " "));
+  if (first) return first.slice(key.length + 1);
+  appendFileSync(log, key + " " + (process.env.VASK_TEST_NAME ?? "?") + "\n");
+  return null;
+}
+
 // Holds a screen to the one the scenario expects; a diff if it differs.
+// An expected screen made from a case's output (screenOf) names its
+// fixture, and how to bring it up to date.
 export function sameScreen(actual, expected, failures, what) {
-  if (JSON.stringify(actual) !== JSON.stringify(expected)) {
-    failures.push("the screen is not " + what + "'s:\n" +
-                  diffLines(expected, actual));
+  if (JSON.stringify(actual) === JSON.stringify(expected)) return;
+  const diff = diffLines(expected, actual);
+  if (!expected.fixture) {
+    failures.push("the screen is not " + what + "'s:\n" + diff);
+    return;
   }
+  const first = shownFirst(diff);
+  failures.push("the screen is not " + what + "'s: the output differs " +
+    "from " + expected.fixture + (first ? " with the same changes as " +
+    first + " (shown there)" : ":\n" + diff + "\n") + "; if the change is " +
+    "meant, run update-expected (" + UPDATE + ")");
 }
 
 export async function gameOver(page, failures) {
@@ -223,7 +251,7 @@ export async function touchButtonsPlaced(page, failures, when) {
 // Plays the game at its prompt to the shortest end: 2, and Vask is shot;
 // then the name Sam.
 export async function endWithAShot(page, failures) {
-  await play(page, [[{ text: "2" }, { key: "Enter" }],
+  await play(page, [[{ text: CHOICE.shot }, { key: "Enter" }],
                     [{ text: "Sam" }, { key: "Enter" }]], failures);
   await gameOver(page, failures);
 }

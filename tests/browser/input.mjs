@@ -3,8 +3,10 @@
 // WHERE says how each is opened and in which engines, where not
 // Chromium alone at its default size.
 import {
+  CHOICE,
   FIRST_SCREEN,
   GOOD,
+  KICKS_TO_WIN,
   PROMPTS,
   SHOT,
   TEXTS,
@@ -15,13 +17,15 @@ import {
   fieldValue,
   gameOver,
   insertText,
+  kicked,
+  kicks,
   lastLine,
   play,
   press,
   sameScreen,
   screen,
-  settled,
   screenAt,
+  settled,
   softType,
   waitGame,
 } from "./harness.mjs";
@@ -65,7 +69,7 @@ export const SCENARIOS = {
     }
     await page.evaluate(() => window.vask.input("\x15"));
     for (const [name, shown] of HOSTILE_NAMES) {
-      await play(page, [[{ text: "2" }, { key: "Enter" }]], failures);
+      await play(page, [[{ text: CHOICE.shot }, { key: "Enter" }]], failures);
       await waitGame(page);
       await page.evaluate((n) => window.vask.paste(n + "\n"), name);
       await gameOver(page, failures);
@@ -106,9 +110,9 @@ export const SCENARIOS = {
       await waitGame(page);
       if (after === "dictated") {
         // Dictation puts in a phrase at once.
-        await insertText(page, "chromium", "1 1 1");
+        await insertText(page, "chromium", kicks(KICKS_TO_WIN));
       } else {
-        await softType(page, "1 1 1", after);
+        await softType(page, kicks(KICKS_TO_WIN), after);
       }
       await page.keyboard.press("Enter");
       await waitGame(page);
@@ -116,7 +120,7 @@ export const SCENARIOS = {
       await page.keyboard.press("Enter");
       await gameOver(page, failures);
       sameScreen(await screen(page),
-                 await screenAt(page, THREE_KICKS, ["1 1 1", null, null, "Sam"]),
+                 await screenAt(page, THREE_KICKS, [...kicked(KICKS_TO_WIN), "Sam"]),
                  failures, "1 1 1 and Sam " + (after === "dictated"
                    ? "dictated" : "typed " + after + " ms after their " +
                    "keydowns"));
@@ -125,7 +129,7 @@ export const SCENARIOS = {
   async suggestion(page, failures) {
     // A phone's suggestion: the word typed is deleted and another put in
     // its place, as an input method does it.
-    await play(page, [[{ text: "2" }, { key: "Enter" }]], failures);
+    await play(page, [[{ text: CHOICE.shot }, { key: "Enter" }]], failures);
     await waitGame(page);
     await softType(page, "Smaa", 0);
     const cdp = await page.createCDPSession();
@@ -137,7 +141,7 @@ export const SCENARIOS = {
     await cdp.send("Input.insertText", { text: "Sam" });
     await page.keyboard.press("Enter");
     await gameOver(page, failures);
-    sameScreen(await screen(page), await screenAt(page, SHOT, ["2", "Sam"]), failures,
+    sameScreen(await screen(page), await screenAt(page, SHOT, [CHOICE.shot, "Sam"]), failures,
                "Smaa corrected to Sam");
   },
   async "editing-keys"(page, failures) {
@@ -190,7 +194,7 @@ export const SCENARIOS = {
     await page.keyboard.press("Enter");
     await gameOver(page, failures);
     sameScreen(await screen(page),
-               await screenAt(page, THREE_KICKS, ["1", "1 1", null, "Sam"]), failures,
+               await screenAt(page, THREE_KICKS, [...kicked(1, KICKS_TO_WIN - 1), "Sam"]), failures,
                "the lines as edited");
   },
 };

@@ -3,19 +3,24 @@
 // WHERE says how each is opened and in which engines, where not
 // Chromium alone at its default size.
 import {
+  CHOICE,
+  KICKS_TO_WIN,
   PROMPTS,
+  RULES,
   TEXTS,
   WAIT_MS,
   chord,
   endWithAShot,
   fits,
   gameOver,
+  kicks,
   lastLine,
   misplacedLetters,
   play,
   press,
   screen,
   settled,
+  turn,
   until,
   viewport,
   waitGame,
@@ -108,7 +113,7 @@ export const SCENARIOS = {
   async "turn-the-phone"(page, failures) {
     // Opened upright (by main); turned mid-fight, the terminal takes the
     // new width and keeps every line of the story.
-    await play(page, [[{ text: "1" }, { key: "Enter" }]], failures);
+    await play(page, [[{ text: CHOICE.kick }, { key: "Enter" }]], failures);
     await waitGame(page);
     const upright = await page.evaluate(() => window.vask.terminal.cols);
     const phone = viewport("phone");
@@ -124,14 +129,14 @@ export const SCENARIOS = {
     // Rows joined, so that a line still cut where the narrow screen cut it
     // (xterm.js leaves the cursor's line so) reads whole.
     const text = (await screen(page)).join("");
-    const story = TEXTS.intro + TEXTS.turn.replace("{hp}", "5") + "1\n" +
-      TEXTS.kick + TEXTS.turn.replace("{hp}", "3");
+    const story = TEXTS.intro + turn(RULES.baddude_hp) + CHOICE.kick + "\n" +
+      TEXTS.kick + turn(RULES.baddude_hp - RULES.kick.baddude_loses);
     for (const line of story.split("\n").filter((l) => l.trim())) {
       if (!text.includes(line.trimEnd())) {
         failures.push("turned, the screen lost " + JSON.stringify(line));
       }
     }
-    await press(page, [{ text: "2" }, { key: "Enter" }]);
+    await press(page, [{ text: CHOICE.shot }, { key: "Enter" }]);
     await play(page, [[{ text: "Sam" }, { key: "Enter" }]], failures);
     await gameOver(page, failures);
   },
@@ -185,7 +190,7 @@ export const SCENARIOS = {
         failures.push(view + ", the first screen: characters off their " +
                       "column: " + first.join("; "));
       }
-      await play(page, [[{ text: "2" }, { key: "Enter" }],
+      await play(page, [[{ text: CHOICE.shot }, { key: "Enter" }],
                         [{ text: name }, { key: "Enter" }]], failures);
       await gameOver(page, failures);
       await settled(page);
@@ -222,8 +227,8 @@ export const SCENARIOS = {
       failures.push("the terminal's scroll bar is drawn in the engine's " +
                     "colours, not the page's");
     }
-    await play(page, [[{ text: "1" }, { key: "Enter" }],
-                      [{ text: "1 1" }, { key: "Enter" }],
+    await play(page, [[{ text: CHOICE.kick }, { key: "Enter" }],
+                      [{ text: kicks(KICKS_TO_WIN - 1) }, { key: "Enter" }],
                       [{ text: "Sam" }, { key: "Enter" }]], failures);
     await gameOver(page, failures);
     await fits(page, failures, "at the end");

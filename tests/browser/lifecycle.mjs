@@ -3,6 +3,7 @@
 // WHERE says how each is opened and in which engines, where not
 // Chromium alone at its default size.
 import {
+  CHOICE,
   FIRST_SCREEN,
   SHOT,
   endWithAShot,
@@ -42,7 +43,7 @@ export const SCENARIOS = {
     sameScreen(await screen(page), ["^C"], failures,
                  "Ctrl-C and nothing after it");
     await page.click("#again");
-    if (!(await play(page, [[{ text: "1" }, { key: "Enter" }]], failures))) {
+    if (!(await play(page, [[{ text: CHOICE.kick }, { key: "Enter" }]], failures))) {
       return;
     }
     // Ctrl-\ quits the same way, rather than reaching the game.
@@ -53,7 +54,7 @@ export const SCENARIOS = {
     // whichever way Play again was pressed.
     const ways = engine === "chromium" ? ["click", "tap", "Enter"]
       : ["click", "Enter"];
-    await play(page, [[{ text: "2" }, { key: "Enter" }],
+    await play(page, [[{ text: CHOICE.shot }, { key: "Enter" }],
                       [{ text: "Sam" }, { key: "Enter" }]], failures);
     for (const way of ways) {
       await gameOver(page, failures);
@@ -65,20 +66,20 @@ export const SCENARIOS = {
       await page.keyboard.press("Enter");
       await play(page, [[{ text: "Sam" }, { key: "Enter" }]], failures);
       await gameOver(page, failures);
-      sameScreen(await screen(page), await screenAt(page, SHOT, ["2", "Sam"]), failures,
+      sameScreen(await screen(page), await screenAt(page, SHOT, [CHOICE.shot, "Sam"]), failures,
                  "a 2 inserted after Play again (" + way + ")");
     }
   },
   async "mode-leak"(page, failures) {
     // A name that turns on focus reporting: the next game reads nothing
     // the terminal would answer.
-    await play(page, [[{ text: "2" }, { key: "Enter" }]], failures);
+    await play(page, [[{ text: CHOICE.shot }, { key: "Enter" }]], failures);
     await waitGame(page);
     await page.evaluate(() => window.vask.paste("\x1b[?1004h\n"));
     await gameOver(page, failures);
     await page.keyboard.press("Enter");
     await endWithAShot(page, failures);
-    sameScreen(await screen(page), await screenAt(page, SHOT, ["2", "Sam"]), failures,
+    sameScreen(await screen(page), await screenAt(page, SHOT, [CHOICE.shot, "Sam"]), failures,
                "the game after a name that set a mode");
   },
   async "scripts-off"(page, failures) {
@@ -104,7 +105,7 @@ export const SCENARIOS = {
     }
   },
   async "ctrl-c-and-play-again"(page, failures) {
-    await play(page, [[{ text: "1" }, { key: "Enter" }]], failures);
+    await play(page, [[{ text: CHOICE.kick }, { key: "Enter" }]], failures);
     const stopped = await quitAtPrompt(page, "KeyC", "^C", failures);
     if (!stopped) {
       return;
@@ -118,7 +119,7 @@ export const SCENARIOS = {
       failures.push("a click on the ended story moved the focus to " +
                     JSON.stringify(focused));
     }
-    await press(page, [{ text: "1" }]);
+    await press(page, [{ text: CHOICE.kick }]);
     sameScreen(await screen(page), stopped, failures, "the stopped game");
     if (!(await page.$eval("#again", (b) => !b.hidden))) {
       failures.push("no Play again button after the game");

@@ -3,6 +3,7 @@
 // WHERE says how each is opened and in which engines, where not
 // Chromium alone at its default size.
 import {
+  CHOICE,
   TEXTS,
   THANKS_SAM,
   WAIT_MS,
@@ -146,7 +147,7 @@ export const SCENARIOS = {
     // Ctrl-C while a 5 MB name written back is still being drawn, the game
     // already exited: the rest is dropped, the game ends there, and Play
     // again has the keyboard.
-    await play(page, [[{ text: "2" }, { key: "Enter" }]], failures);
+    await play(page, [[{ text: CHOICE.shot }, { key: "Enter" }]], failures);
     await waitGame(page);
     // Typed between two pieces of the name drawn, the name already past
     // two pieces.
@@ -195,7 +196,7 @@ export const SCENARIOS = {
     // is the plain field's.
     for (const [n, length] of [5000, 40000].entries()) {
       if (n > 0) await page.click("#again");
-      await play(page, [[{ text: "2" }, { key: "Enter" }]], failures);
+      await play(page, [[{ text: CHOICE.shot }, { key: "Enter" }]], failures);
       await waitGame(page);
       await editsAsAField(page, longName(length), failures);
     }
@@ -203,7 +204,7 @@ export const SCENARIOS = {
   async "backspace-past-the-field"(page, failures) {
     // A line longer than the field keeps: Backspace at the field's start
     // erases on into the part ahead of it, one character a key.
-    await play(page, [[{ text: "2" }, { key: "Enter" }]], failures);
+    await play(page, [[{ text: CHOICE.shot }, { key: "Enter" }]], failures);
     await waitGame(page);
     const name = longName(70000);
     await page.evaluate((n) => window.vask.paste(n), name);
@@ -222,7 +223,7 @@ export const SCENARIOS = {
   async "erase-after-paste"(page, failures) {
     // Ctrl+U after a 5 MB paste erases it in bounded pieces of work; the
     // name typed then is the one read.
-    await play(page, [[{ text: "2" }, { key: "Enter" }]], failures);
+    await play(page, [[{ text: CHOICE.shot }, { key: "Enter" }]], failures);
     await waitGame(page);
     await page.evaluate(() => window.vask.paste("n".repeat(5 << 20)));
     await waitGame(page);
@@ -243,7 +244,7 @@ export const SCENARIOS = {
     // more apart): with no short timer ever firing, a 1 MB name still
     // reaches the game and comes back whole. The terminal's drawing and
     // the live region may wait for a visible tab.
-    await play(page, [[{ text: "2" }, { key: "Enter" }]], failures);
+    await play(page, [[{ text: CHOICE.shot }, { key: "Enter" }]], failures);
     await waitGame(page);
     const name = "n".repeat(1 << 20);
     await captureOutput(page);

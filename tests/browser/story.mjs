@@ -1,6 +1,7 @@
 // The page's own scenarios: saving the story once a game has ended.
 // WHERE says how each is opened and in which engines.
 import {
+  CHOICE,
   SHOT,
   TEXTS,
   endWithAShot,
@@ -81,7 +82,7 @@ export const SCENARIOS = {
     }
     await page.keyboard.press("Enter");
     await page.keyboard.press(" ");
-    const first = bytesOf(screenOf(SHOT, ["2", "Sam"], WHOLE));
+    const first = bytesOf(screenOf(SHOT, [CHOICE.shot, "Sam"], WHOLE));
     const files = await saved(page);
     if (files.length !== 2) {
       failures.push("Enter and Space on Save the story saved " +
@@ -105,11 +106,11 @@ export const SCENARIOS = {
     await page.click("#again");
     const name = "\x1b]2;owned\x07\x9b2J";
     const shown = "^[]2;owned^GM-^[2J";
-    await play(page, [[{ text: "2" }, { key: "Enter" }]], failures);
+    await play(page, [[{ text: CHOICE.shot }, { key: "Enter" }]], failures);
     await page.evaluate((n) => window.vask.paste(n + "\n"), name);
     await gameOver(page, failures);
     await page.click("#save");
-    const second = bytesOf(screenOf(SHOT, ["2", "Sam"], WHOLE)
+    const second = bytesOf(screenOf(SHOT, [CHOICE.shot, "Sam"], WHOLE)
       .map((line) => line.replace(/Sam$/, shown)));
     const last = (await saved(page))[2];
     if (!last || JSON.stringify(last.bytes) !== JSON.stringify(second)) {

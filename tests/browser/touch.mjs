@@ -2,10 +2,13 @@
 // with touch: pinch-zoom, typing while scrolled back, copying by touch,
 // and a tap on an ended story. WHERE says how each is opened.
 import {
+  CHOICE,
   GOOD,
+  KICKS_TO_WIN,
   WAIT_MS,
   endWithAShot,
   gameOver,
+  kicks,
   pause,
   play,
   press,
@@ -94,7 +97,7 @@ export const SCENARIOS = {
                     " rows and then " + glided + " more, not on after the " +
                     "finger lifted");
     }
-    await press(page, [{ text: "2" }, { key: "Enter" }]);
+    await press(page, [{ text: CHOICE.shot }, { key: "Enter" }]);
     await play(page, [[{ text: "Sam" }, { key: "Enter" }]], failures);
     await gameOver(page, failures);
   },
@@ -156,7 +159,7 @@ export const SCENARIOS = {
     // Served, with the clipboard open to the page (by WHERE): a word
     // selected by a double tap is copied by the Copy button that shows,
     // and by a copy command sent to the page, as a phone's menu does.
-    await play(page, [[{ text: "1" }, { key: "Enter" }]], failures);
+    await play(page, [[{ text: CHOICE.kick }, { key: "Enter" }]], failures);
     await waitGame(page);
     const copied = () => page.evaluate(() => navigator.clipboard.readText());
     const copyShown = () => page.$eval("#copy", (b) => !b.hidden);
@@ -193,7 +196,8 @@ export const SCENARIOS = {
     // text goes into the line like any paste, and the keyboard stays with
     // the line: three kicks win. After the game it is gone.
     await waitGame(page);
-    await page.evaluate(() => navigator.clipboard.writeText("1 1 1"));
+    await page.evaluate((text) => navigator.clipboard.writeText(text),
+                        kicks(KICKS_TO_WIN));
     if (!(await page.$eval("#paste", (b) => !b.hidden))) {
       failures.push("no Paste button while a line is typed");
       return;
@@ -213,8 +217,8 @@ export const SCENARIOS = {
       await touchButtonsPlaced(page, failures, name);
     }
     await page.tap("#paste");
-    await until(page, () => document.getElementById("line").value ===
-                "1 1 1");
+    await until(page, (text) => document.getElementById("line").value ===
+                text, kicks(KICKS_TO_WIN));
     const focused = await page.evaluate(() => document.activeElement.id);
     if (focused !== "line") {
       failures.push("Paste took the focus to " + JSON.stringify(focused));

@@ -1,0 +1,239 @@
+#!/usr/bin/env python3
+"""Rewrites every expected output that the game itself produces, from the
+built native game, and says what changed; review it with git diff, as any
+snapshot tool's update. Run it as a build target:
+
+    cmake --build --preset dev --target update-expected
+
+It writes the transcript cases' .out (tests/cases/, and tests/windows-cases/
+as the native game plays their input once Windows' text mode has read it:
+CR LF as LF, Ctrl-Z its end), the terminal screens (tests/screens/*.screen;
+those only the Windows console shows with the .exe under wine, where it is
+built), and tests/texts.json, the texts every other test takes. Inputs
+(.in, .keys) are written by hand, and so is the model of the fight,
+tests/fight.json: the texts are found in the game's output by its rules,
+so a rule changed in the game alone stops here, naming the model.
+"""
+
+import argparse
+import json
+import os
+import re
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
+sys.path.insert(0, HERE)
+import fight  # noqa: E402
+import vasktest  # noqa: E402
+
+
+class RuleMismatch(Exception):
+    """The game's output does not follow the model of the fight."""
+
+
+def play(exe, stdin_bytes, args=()):
+    """Returns what the game writes for STDIN_BYTES."""
+    result = vasktest.run([exe] + list(args), stdin_bytes)
+    if result is None or result.returncode != 0 or result.stderr:
+        raise RuntimeError("the game did not play %r cleanly: %r" % (
+            stdin_bytes, result and (result.returncode, result.stderr)))
+    return result.stdout
+
+
+def write(path, data, changed):
+    """Writes DATA to PATH if it differs; notes PATH in CHANGED."""
+    try:
+        with open(path, "rb") as f:
+            if f.read() == data:
+                return
+    except FileNotFoundError:
+        pass
+    with open(path, "wb") as f:
+        f.write(data)
+    changed.append(os.path.relpath(path, ROOT))
+
+
+def cases(exe, changed):
+    """The transcript cases, native and Windows."""
+    for folder, windows in (("cases", False), ("windows-cases", True)):
+        directory = os.path.join(HERE, folder)
+        for name in sorted(os.listdir(directory)):
+            if not name.endswith(".in"):
+                continue
+            base = os.path.join(directory, name[:-3])
+            with open(base + ".in", "rb") as f:
+                stdin_bytes = f.read()
+            if windows:
+                # What a Windows text-mode stream reads of it.
+                stdin_bytes = stdin_bytes.split(b"\x1a")[0].replace(
+                    b"\r\n", b"\n")
+            argv = []
+            if os.path.exists(base + ".args"):
+                with open(base + ".args", encoding="utf-8") as f:
+                    argv = f.read().splitlines()
+            write(base + ".out", play(exe, stdin_bytes, argv), changed)
+
+
+def screens(args, changed, skipped):
+    """The terminal screens, from terminal.py --print."""
+    linux = args.linux_screens.split(",")
+    windows_only = [s for s in args.windows_screens.split(",")
+                    if s not in linux]
+    for name, extra in [(s, ["--exe", args.exe]) for s in linux] + \
+            [(s, ["--exe", args.windows_exe or "", "--emulator",
+                  args.wine or ""]) for s in windows_only]:
+        if "" in extra:
+            skipped.append("tests/screens/%s.screen (the Windows console "
+                           "alone shows it: it needs the .exe and wine)"
+                           % name)
+            continue
+        base = os.path.join(HERE, "screens", name)
+        env = dict(os.environ, WINEDEBUG="-all")
+        if args.wine_prefix:
+            env["WINEPREFIX"] = args.wine_prefix
+        shown = subprocess.run(
+            [sys.executable, os.path.join(HERE, "terminal.py"), "--print"] +
+            extra + [base], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+            timeout=120, env=env)
+        if shown.returncode != 0:
+            raise RuntimeError("terminal.py --print %s failed:\n%s" % (
+                name, (shown.stdout + shown.stderr).decode(errors="replace")))
+        write(base + ".screen", shown.stdout, changed)
+
+
+def split_by_old(block, first, second, names):
+    """Splits BLOCK, the texts FIRST and SECOND (as texts.json last held
+    them) one after the other, where one of them is still as it was."""
+    if block.startswith(first):
+        return first, block[len(first):]
+    if block.endswith(second):
+        return block[:-len(second)], second
+    raise RuntimeError("%s and %s both changed, and the game writes them "
+                       "together: set them in tests/texts.json by hand, so "
+                       "that %r is the two joined" % (names + (block,)))
+
+
+def number_at(text, number, avoid=None):
+    """Returns where NUMBER (whole) stands in TEXT, outside AVOID (a span),
+    if it stands there once; else None."""
+    spots = [m.start() for m in re.finditer(
+        r"(?<!\d)%d(?!\d)" % number, text)
+        if avoid is None or not avoid[0] <= m.start() < avoid[1]]
+    return spots[0] if len(spots) == 1 else None
+
+
+def texts(exe, old):
+    """Returns the texts, found in the game's output by the model's rules.
+    OLD is texts.json as it was, to split the two pairs of texts the game
+    always writes together."""
+    idle = next(n for n in range(100) if n not in (fight.KICK, fight.SHOT))
+    line = lambda *answers: b"".join(b"%d\n" % a for a in answers)  # noqa
+    ended = play(exe, b"")
+    # An idle answer repeats the first turn: its length, then its place.
+    again = play(exe, line(idle))
+    size = len(again) - len(ended)
+    start = next((i for i in range(len(ended)) if size > 0 and
+                  again[i:i + size] == again[i + size:i + 2 * size]), None)
+    if start is None:
+        raise RuntimeError("an idle answer (%d) did not repeat the first "
+                           "turn" % idle)
+    intro, first = ended[:start], ended[start:start + size]
+    # The input's end at a prompt, then the farewell and an empty name.
+    closing = ended[start + size:]
+    if not closing.startswith(b"\n"):
+        raise RuntimeError("the game does not end the prompt's line when "
+                           "the input ends there")
+    farewell, thanks = split_by_old(closing[1:-1], old["farewell"],
+                                    old["thanks"], ("farewell", "thanks"))
+    # A kick, and the turn after it, by an idle answer again.
+    kicked = play(exe, line(fight.KICK))[start + size:]
+    kicked_idle = play(exe, line(fight.KICK, idle))[start + size:]
+    after = len(kicked_idle) - len(kicked)
+    if after <= 0:
+        raise RuntimeError("a kick ended the fight")
+    kick = kicked[:len(kicked) - after - len(closing)]
+    second = kicked[len(kick):len(kick) + after]
+    # BadDude's hit points: where the first two turns differ, as the model
+    # has them.
+    hp = fight.BADDUDE_HP
+    at = number_at(first.decode(), hp)
+    now, then = str(hp).encode(), str(hp - fight.KICK_DAMAGE).encode()
+    if at is None or second != first[:at] + then + first[at + len(now):]:
+        raise RuleMismatch(
+            "the first turn does not show BadDude's %d hit points, or a kick "
+            "does not take him to %d: %r, then %r" % (
+                hp, hp - fight.KICK_DAMAGE, first, second))
+    hero = number_at(first.decode(), fight.HERO_HP, (at, at + len(str(hp))))
+    if hero is None:
+        raise RuleMismatch("the first turn does not show Vask's %d hit "
+                           "points once: %r" % (fight.HERO_HP, first))
+    marks = sorted([(hero, len(str(fight.HERO_HP)), "{hero}"),
+                    (at, len(str(hp)), "{hp}")])
+    turn = first.decode()
+    for spot, length, mark in reversed(marks):
+        turn = turn[:spot] + mark + turn[spot + length:]
+    shown = lambda hp_now: turn.replace(  # noqa
+        "{hero}", str(fight.HERO_HP)).replace("{hp}", str(hp_now)).encode()
+    # The shot and the Best ending, written together.
+    shot_best = play(exe, line(fight.SHOT))[start + size:-len(closing) + 1]
+    shot, best = split_by_old(shot_best, old["shot"], old["best"],
+                              ("shot", "best"))
+    # The Good ending, after the kicks that win by the rules.
+    wins = fight.kicks_to_win()
+    won = play(exe, line(*[fight.KICK] * wins))
+    fought = intro + b"".join(shown(hp - n * fight.KICK_DAMAGE) + kick
+                              for n in range(wins))
+    if not won.startswith(fought) or not won.endswith(closing[1:]):
+        raise RuleMismatch("%d kicks do not win as the model says:\n%s" % (
+            wins, vasktest.diff(fought + b"...", won, "the game")))
+    good = won[len(fought):-len(closing) + 1]
+    found = {"intro": intro, "turn": turn.encode(), "kick": kick,
+             "shot": shot, "best": best, "good": good,
+             "farewell": farewell, "thanks": thanks}
+    return {name: found[name].decode() for name in old}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--exe", required=True, help="the native game")
+    parser.add_argument("--linux-screens", required=True)
+    parser.add_argument("--windows-screens", required=True)
+    parser.add_argument("--windows-exe")
+    parser.add_argument("--wine")
+    parser.add_argument("--wine-prefix", help="the tests' wine prefix")
+    args = parser.parse_args()
+    changed, skipped = [], []
+    path = os.path.join(HERE, "texts.json")
+    with open(path, encoding="utf-8") as f:
+        old = json.load(f)
+    try:
+        found = texts(args.exe, {k: v.encode() for k, v in old.items()})
+    except RuleMismatch as error:
+        print("update-expected: the game breaks a rule of the fight as %s "
+              "holds it: %s.\nIf the rule changed on purpose, change %s "
+              "too (HACKING.md, 'a rule of the fight'); nothing was "
+              "written." % (fight.WHERE, error, fight.WHERE))
+        return 1
+    except RuntimeError as error:
+        print("update-expected: %s; nothing was written." % error)
+        return 1
+    write(path, (json.dumps(found, indent=2, ensure_ascii=False) +
+                 "\n").encode(), changed)
+    cases(args.exe, changed)
+    screens(args, changed, skipped)
+    if changed:
+        print("update-expected: %d file%s rewritten from the game (review "
+              "them with git diff):\n  %s" % (
+                  len(changed), "" if len(changed) == 1 else "s",
+                  "\n  ".join(changed)))
+    else:
+        print("update-expected: every expected output is the game's already")
+    for what in skipped:
+        print("update-expected: left as it was: " + what)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
