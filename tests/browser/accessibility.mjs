@@ -194,6 +194,86 @@ export const SCENARIOS = {
                     "without the focus");
     }
   },
+  async contrast(page, failures) {
+    // Every colour the page draws text or a control in, on the background
+    // it is drawn on, holds to WCAG 2.2 AA: 4.5:1 for text (the story, the
+    // hint, text on a selection, the buttons' labels), 3:1 for what shows
+    // a control or a state (a selection, the cursor, Save's border, the
+    // focus rings). A failure names the custom properties of web/page.css
+    // the colours come from, and the ratio.
+    await endWithAShot(page, failures);
+    await page.evaluate(() => {
+      document.getElementById("copy").hidden = false;
+      document.getElementById("again").focus({ focusVisible: true });
+    });
+    const seen = await page.evaluate(() => {
+      const css = (e, name) => getComputedStyle(e)[name];
+      // The colour behind E: its own, or the nearest ancestor's.
+      const behind = (e) => {
+        for (; e; e = e.parentElement) {
+          const c = css(e, "backgroundColor");
+          if (!/^rgba\(.*, 0\)$|^transparent$/.test(c)) return c;
+        }
+        return "rgb(255, 255, 255)";
+      };
+      // Each custom property of :root, as the colour it computes to.
+      const probe = document.body.appendChild(document.createElement("i"));
+      const root = getComputedStyle(document.documentElement);
+      const names = {};
+      for (const name of ["--background", "--foreground", "--selection",
+        "--muted", "--ring"]) {
+        probe.style.color = root.getPropertyValue(name);
+        names[getComputedStyle(probe).color] ??= name;
+      }
+      probe.remove();
+      const t = window.vask.terminal;
+      const theme = t.options.theme;
+      const colour = (c) => {
+        probe.style.color = c;
+        document.body.appendChild(probe);
+        const v = getComputedStyle(probe).color;
+        probe.remove();
+        return v;
+      };
+      const byId = (id) => document.getElementById(id);
+      const row = t.element.querySelector(".xterm-rows > div");
+      const again = byId("again");
+      const pairs = [
+        ["the story's text", css(row, "color"),
+         behind(t.element.querySelector(".xterm-viewport")), 4.5],
+        ["text on a selection", colour(theme.selectionForeground ??
+          theme.foreground), colour(theme.selectionBackground), 4.5],
+        ["a selection", colour(theme.selectionBackground),
+         colour(theme.background), 3],
+        ["the cursor", colour(theme.cursor ?? theme.foreground),
+         colour(theme.background), 3],
+        ["the hint's text", css(byId("hint"), "color"), behind(byId("hint")),
+         4.5],
+        ["Play again's label", css(again, "color"), behind(again), 4.5],
+        ["Play again's focus ring", css(again, "outlineColor"),
+         behind(again.parentElement), 3],
+        ["Save the story's label", css(byId("save"), "color"),
+         behind(byId("save")), 4.5],
+        ["Save the story's border", css(byId("save"), "boxShadow")
+          .match(/rgba?\([^)]*\)/)?.[0], behind(byId("save")), 3],
+        ["Copy's label", css(byId("copy"), "color"), behind(byId("copy")),
+         4.5],
+        ["the terminal's focus ring", colour(root.getPropertyValue("--ring")),
+         behind(byId("screen")), 3],
+      ];
+      return { pairs, names };
+    });
+    for (const [what, fg, bg, least] of seen.pairs) {
+      const ratio = fg && bg ? contrast(fg, bg) : 0;
+      if (ratio >= least) continue;
+      const hex = (c) => "#" + c.match(/\d+/g).slice(0, 3)
+        .map((v) => Number(v).toString(16).padStart(2, "0")).join("");
+      const name = (c) => (seen.names[c] ?? "a colour") + " (" + hex(c) + ")";
+      failures.push("web/page.css: " + what + ", " + name(fg) + " on " +
+                    name(bg) + ", measures " + ratio.toFixed(2) + ":1, " +
+                    "under the " + least + ":1 of WCAG 2.2 AA");
+    }
+  },
   async "last-words"(page, failures) {
     // Play again takes the focus once the live region has the farewell;
     // Enter on it at once gives a game whose live region holds that game
@@ -226,5 +306,6 @@ export const SCENARIOS = {
 
 export const WHERE = {
   "screen-reader": { axe: true },
+  contrast: { engines: ALL },
   "shift-tab": { engines: ALL },
 };
