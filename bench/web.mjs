@@ -351,8 +351,9 @@ async function writeStall(browser, path, text, cpu) {
 // The worst stall of the page's timers while the game takes DURING, pasted
 // at a prompt, and runs on to its end, once each piece of BEFORE has been
 // pasted and taken; with the CPU slowed CPU times, as a slow phone's.
-async function pasteStall(browser, path, label, before, during, cpu = 1) {
-  const stall = await stallOf(browser, path, before, during, cpu);
+async function pasteStall(browser, path, label, before, during, cpu = 1,
+                          way = "paste") {
+  const stall = await stallOf(browser, path, before, during, cpu, way);
   if (stall === null) {
     failed(label);
     return;
@@ -361,7 +362,7 @@ async function pasteStall(browser, path, label, before, during, cpu = 1) {
 }
 
 // The worst stall of PASTESTALL's, or null if the game did not end.
-async function stallOf(browser, path, before, during, cpu) {
+async function stallOf(browser, path, before, during, cpu, way = "paste") {
   const failures = [];
   const page = await openPage(browser, path, failures);
   try {
@@ -370,9 +371,27 @@ async function stallOf(browser, path, before, during, cpu) {
       await cdp.send("Emulation.setCPUThrottlingRate", { rate: cpu });
     }
     // Each text is handed to the page before it is pasted, so that the
-    // meter counts the page's own work, not the transfer.
+    // meter counts the page's own work, not the transfer; then given to the
+    // field as a paste's event brings it (WAY "paste"), or as an input
+    // method's commit does ("insert", the insertText command).
     const hand = (text) => page.evaluate((t) => { window.vaskText = t; }, text);
-    const paste = () => page.evaluate(() => window.vask.paste(window.vaskText));
+    const paste = () => page.evaluate((way) => {
+      const field = document.getElementById("line");
+      // A text that starts with Ctrl-U starts with the key pressed.
+      if (window.vaskText.startsWith("\x15")) {
+        field.dispatchEvent(new KeyboardEvent("keydown", { key: "u",
+          code: "KeyU", ctrlKey: true, bubbles: true, cancelable: true }));
+        window.vaskText = window.vaskText.slice(1);
+      }
+      if (way === "insert") {
+        document.execCommand("insertText", false, window.vaskText);
+        return;
+      }
+      const data = new DataTransfer();
+      data.setData("text/plain", window.vaskText);
+      field.dispatchEvent(new ClipboardEvent("paste", { clipboardData: data,
+        bubbles: true, cancelable: true }));
+    }, way);
     await waitGame(page);
     for (const text of before) {
       await hand(text);
@@ -473,6 +492,12 @@ async function main() {
     await pasteStall(browser, pageOf(chosen),
                      "worst timer stall, a 5 MB name pasted", ["2\n"],
                      name + "\n");
+    await pasteStall(browser, pageOf(chosen),
+                     "worst timer stall, a 5 MB name from an input method",
+                     ["2\n"], name + "\n", 1, "insert");
+    await pasteStall(browser, pageOf(chosen),
+                     "the same, at CPU x4", ["2\n"], name + "\n", 4,
+                     "insert");
     await slowPasteStalls(browser, pageOf(chosen), name, Number(args.rounds));
     await pasteStall(browser, pageOf(chosen),
                      "worst timer stall, 50,000 idle turns pasted", [],

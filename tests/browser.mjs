@@ -30,7 +30,6 @@ import { remote } from "./browser/remote.mjs";
 import * as story from "./browser/story.mjs";
 import * as touch from "./browser/touch.mjs";
 
-const LOAD_DELAY_MS = 1000;
 const PAGES_AT_ONCE = 3;
 const FILES = { accessibility, clipboard, input, layout, lifecycle,
   "long-input": longInput, story, touch };
@@ -75,22 +74,24 @@ function skip(reason) {
 }
 
 // Opens the page in a new tab of BROWSER, as openPage does; OPTIONS also:
-// slowLoad, the module held back LOAD_DELAY_MS (window.vaskCompiled then
-// tells when it has come); noWasm, a browser without WebAssembly.
+// slowLoad, the module held back until the scenario calls
+// window.vaskLetLoad() (window.vaskCompiled then tells when it has come);
+// noWasm, a browser without WebAssembly.
 function open(browser, failures, options = {}) {
   let before;
   if (options.slowLoad) {
-    before = [(ms) => {
+    before = [() => {
+      let letLoad;
+      const allowed = new Promise((resolve) => { letLoad = resolve; });
+      window.vaskLetLoad = letLoad;
       for (const name of ["compile", "compileStreaming"]) {
         const compile = WebAssembly[name];
         WebAssembly[name] = (bytes) => {
-          window.vaskCompiled = new Promise((resolve) => {
-            setTimeout(() => resolve(compile(bytes)), ms);
-          });
+          window.vaskCompiled = allowed.then(() => compile(bytes));
           return window.vaskCompiled;
         };
       }
-    }, LOAD_DELAY_MS];
+    }];
   } else if (options.noWasm) {
     before = [() => { delete window.WebAssembly; }];
   }

@@ -6,17 +6,78 @@ import {
   CHOICE,
   GOOD,
   KICKS_TO_WIN,
+  TEXTS,
+  captureOutput,
   doubleClickWord,
+  dropText,
   gameOver,
   gameState,
+  insertText,
   kicks,
+  outputSince,
+  pasteText,
   play,
   press,
   screen,
   waitGame,
 } from "./harness.mjs";
 
+// Every C0 control but those the game reads as space (tab, the line ends,
+// VT, FF), and DEL, in a name: each must come back as the byte it is,
+// shown as ^X, however the text came.
+const CONTROLS = Array.from({ length: 32 }, (_, n) => n)
+  .filter((n) => n < 9 || n > 13).map((n) => String.fromCharCode(n))
+  .concat("\x7f");
+const NAME = "A" + CONTROLS.join("B") + "Z";
+const SHOWN = NAME.replace(/[\x00-\x1f\x7f]/g, (c) =>
+  "^" + String.fromCharCode(c.charCodeAt(0) ^ 64));
+
+// Gives NAME at the name prompt by GIVE, then Enter: the game must write it
+// back whole, and the screen show it as text.
+async function nameIsText(page, give, how, failures) {
+  await play(page, [[{ text: CHOICE.shot }, { key: "Enter" }]], failures);
+  await waitGame(page);
+  await captureOutput(page);
+  await give(NAME);
+  await press(page, [{ key: "Enter" }]);
+  await gameOver(page, failures);
+  const back = await outputSince(page);
+  if (back !== TEXTS.thanks + NAME + "\n") {
+    failures.push(how + ", the name came back as " + JSON.stringify(back));
+  }
+  const lines = await screen(page);
+  if (!lines.join("").includes(TEXTS.thanks + SHOWN)) {
+    failures.push(how + ", the thanks is not shown as text: " +
+                  JSON.stringify(lines.slice(-2)));
+  }
+}
+
 export const SCENARIOS = {
+  async "pasted-controls"(page, failures) {
+    // Control characters pasted (through the real clipboard and Ctrl+V),
+    // committed by an input method or dropped are text: none acts as its
+    // key would (^C ends no game, ^H and ^? erase nothing, ^U keeps the
+    // line, ^D hands nothing over).
+    await nameIsText(page, (text) => pasteText(page, text), "pasted",
+                     failures);
+    await page.click("#again");
+    await nameIsText(page, (text) => insertText(page, "chromium", text),
+                     "from an input method", failures);
+    await page.click("#again");
+    await nameIsText(page, (text) => dropText(page, text), "dropped",
+                     failures);
+  },
+  async "dropped-text"(page, failures) {
+    // Text of many lines dropped on the terminal goes into the line as a
+    // paste does: its line ends are Enter's.
+    await waitGame(page);
+    await dropText(page, kicks(KICKS_TO_WIN) + "\nSam\n");
+    await gameOver(page, failures);
+    const lines = await screen(page);
+    if (!lines.includes(GOOD)) {
+      failures.push("the dropped kicks did not win:\n" + lines.join("\n"));
+    }
+  },
   async copy(page, failures) {
     // Served, with the clipboard open to the page (by main).
     await play(page, [[{ text: CHOICE.kick }, { key: "Enter" }]], failures);
@@ -87,5 +148,6 @@ export const SCENARIOS = {
 export const WHERE = {
   copy: { served: true },
   "paste-keys": { served: true },
+  "pasted-controls": { served: true },
   "copy-nothing": { served: true },
 };

@@ -293,30 +293,25 @@ export async function nameBack(page, name, way, failures, parts = 1, end = "ente
   await press(page, [{ text: input.slice(0, input.indexOf("\n")) },
                      { key: "Enter" }]);
   await waitGame(page);
-  await page.evaluate((text) => { window.vaskName = text; }, name);
-  const give = (text) => page.evaluate((text) => {
-    window.vask.input(text);
-  }, text);
+  const ctrlD = () => press(page, [{ ctrl: "KeyD" }]);
   // Until the game has read what Ctrl-D handed it and waits again.
   const taken = () => waitGame(page, 120000);
   const size = Math.ceil(name.length / parts);
   for (let at = 0; at < name.length; at += size) {
-    await page.evaluate((from, to, way) => {
-      const text = window.vaskName.slice(from, to);
-      if (way === "typed") window.vask.input(text);
-      else window.vask.paste(text);
-    }, at, at + size, way);
+    const part = name.slice(at, at + size);
+    if (way === "typed") await insertText(page, "chromium", part);
+    else await pasteText(page, part);
     if (at + size < name.length) {
-      await give("\x04");
+      await ctrlD();
       await taken();
     }
   }
   if (end === "enter") {
-    await give("\r");
+    await page.keyboard.press("Enter");
   } else {
-    await give("\x04");
+    await ctrlD();
     await taken();
-    await give("\x04");
+    await ctrlD();
   }
   if (!(await waitEnd(page, 120000))) {
     failures.push("a name of " + name.length + " bytes, " + way +
@@ -439,15 +434,48 @@ export async function compose(page, word) {
   await cdp.send("Input.insertText", { text: word });
 }
 
-// Inserts TEXT into the focused element as an on-screen keyboard does,
-// without key events: CDP in Chromium, execCommand elsewhere.
+// Pastes TEXT as a person does: onto the clipboard, then Ctrl+V. The page
+// must be served with the clipboard open to it (WHERE's served).
+export async function pasteText(page, text) {
+  await page.evaluate((t) => navigator.clipboard.writeText(t), text);
+  await chord(page, "Control", "KeyV");
+}
+
+// Drops TEXT on the terminal as a drag from another window does (CDP's
+// drag events, over the terminal's middle).
+export async function dropText(page, text) {
+  const cdp = await page.createCDPSession();
+  const at = await page.$eval("#terminal", (e) => {
+    const r = e.getBoundingClientRect();
+    return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+  });
+  const data = { items: [{ mimeType: "text/plain", data: text }],
+                 dragOperationsMask: 1 };
+  for (const type of ["dragEnter", "dragOver", "drop"]) {
+    await cdp.send("Input.dispatchDragEvent", { type, ...at, data });
+  }
+}
+
+// Inserts TEXT into the focused element as an on-screen keyboard, an input
+// method, a suggestion or dictation does, without key events: CDP's
+// Input.insertText in Chromium, the insertText command elsewhere; the page
+// gets it as a browser's beforeinput either way. Firefox and WebKit make
+// the line ends of inserted text spaces, so there text of many lines comes
+// as a paste brings it to a field: a beforeinput of insertFromPaste.
 export async function insertText(page, engine, text) {
   if (engine === "chromium") {
     const cdp = await page.createCDPSession();
     await cdp.send("Input.insertText", { text });
   } else {
-    await page.evaluate((t) => document.execCommand("insertText", false, t),
-                        text);
+    await page.evaluate((t) => {
+      if (!/[\r\n]/.test(t)) {
+        document.execCommand("insertText", false, t);
+        return;
+      }
+      document.activeElement.dispatchEvent(new InputEvent("beforeinput", {
+        inputType: "insertFromPaste", data: t, bubbles: true,
+        cancelable: true }));
+    }, text);
   }
 }
 

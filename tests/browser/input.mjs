@@ -50,7 +50,7 @@ const HOSTILE_NAMES = [
 ];
 
 export const SCENARIOS = {
-  async "text-not-commands"(page, failures) {
+  async "text-not-commands"(page, failures, engine) {
     // C1 controls typed in the fight show as such and act on nothing; then
     // each name above, written back by the game, is shown as text, in a
     // game of its own: no mode, title, other screen or rewritten story.
@@ -61,17 +61,17 @@ export const SCENARIOS = {
     }));
     const first = await look();
     await waitGame(page);
-    await page.evaluate(() => window.vask.input("\x9b?1049h\x9d2;x\x9c"));
+    await insertText(page, engine, "\x9b?1049h\x9d2;x\x9c");
     await settled(page);
     const typed = (await lastLine(page)).text;
     if (!typed.endsWith(PROMPTS[0].trimEnd() + " M-^[?1049hM-^]2;xM-^\\")) {
       failures.push("C1 controls typed show as " + JSON.stringify(typed));
     }
-    await page.evaluate(() => window.vask.input("\x15"));
+    await press(page, [{ ctrl: "KeyU" }]);
     for (const [name, shown] of HOSTILE_NAMES) {
       await play(page, [[{ text: CHOICE.shot }, { key: "Enter" }]], failures);
       await waitGame(page);
-      await page.evaluate((n) => window.vask.paste(n + "\n"), name);
+      await insertText(page, engine, name + "\n");
       await gameOver(page, failures);
       const lines = await screen(page);
       const what = "the name " + JSON.stringify(name);
@@ -93,7 +93,8 @@ export const SCENARIOS = {
   },
   async "typed-ahead"(page, failures) {
     // All typed at once, as the page opens: each line waits for its read.
-    await page.evaluate(() => window.vask.input("1\r1\r1\rSam\r"));
+    await page.keyboard.type(kicks(KICKS_TO_WIN).replaceAll(" ", "\r") +
+                             "\rSam\r");
     await gameOver(page, failures);
     const lines = await screen(page);
     if (!lines.includes(GOOD) ||

@@ -32,13 +32,14 @@ export const SCENARIOS = {
     }
   },
   async "ctrl-c-while-loading"(page, failures) {
-    // main holds the module back: Ctrl-C comes before it has loaded.
+    // The module is held back (by WHERE) until Ctrl-C has been pressed;
+    // once it has come, nothing of the killed game may follow.
     await press(page, [{ ctrl: "KeyC" }]);
+    await page.evaluate(() => window.vaskLetLoad());
     if (!(await waitEnd(page))) {
       failures.push("Ctrl-C while loading did not end the game");
       return;
     }
-    // Once the module has come, nothing of the killed game may follow.
     await page.evaluate(() => window.vaskCompiled);
     sameScreen(await screen(page), ["^C"], failures,
                  "Ctrl-C and nothing after it");
@@ -75,7 +76,7 @@ export const SCENARIOS = {
     // the terminal would answer.
     await play(page, [[{ text: CHOICE.shot }, { key: "Enter" }]], failures);
     await waitGame(page);
-    await page.evaluate(() => window.vask.paste("\x1b[?1004h\n"));
+    await insertText(page, "chromium", "\x1b[?1004h\n");
     await gameOver(page, failures);
     await page.keyboard.press("Enter");
     await endWithAShot(page, failures);

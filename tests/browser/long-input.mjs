@@ -11,9 +11,11 @@ import {
   chord,
   gameOver,
   gameState,
+  insertText,
   longName,
   nameBack,
   outputSince,
+  pasteText,
   play,
   press,
   screen,
@@ -23,10 +25,11 @@ import {
 } from "./harness.mjs";
 import { PIECE } from "../../web/page/output.js";
 
-// Pastes NAME at the name prompt and edits it, and alike a plain field
-// beside the page's; the line, and what the game writes back, are the
-// plain field's.
-async function editsAsAField(page, name, failures) {
+// Gives NAME at the name prompt as an input method does, and edits it,
+// and alike a plain field beside the page's; the line, and what the game
+// writes back, are the plain field's, and no task of the page's takes more
+// than its bounded share of the work.
+async function editsAsAField(page, engine, name, failures) {
   const size = name.length.toLocaleString("en");
   await page.evaluate(() => {
     const plain = document.body.appendChild(document.createElement("input"));
@@ -36,6 +39,8 @@ async function editsAsAField(page, name, failures) {
     for (const id of ["line", "plain"]) {
       await page.focus("#" + id);
       await act();
+      // All of it taken, a slice a task.
+      if (id === "line") await waitGame(page);
     }
     const [line, plain] = await page.evaluate(() => [window.vask.line(),
       document.getElementById("plain").value]);
@@ -50,21 +55,17 @@ async function editsAsAField(page, name, failures) {
                     ")");
     }
   };
-  const paste = () => page.evaluate((n) => {
-    const field = document.activeElement;
-    if (field.id === "line") window.vask.paste(n);
-    else field.setRangeText(n, field.selectionStart, field.selectionEnd, "end");
-  }, name);
+  const paste = () => insertText(page, engine, name);
   const keys = async (...names) => {
     for (const key of names) await page.keyboard.press(key);
   };
-  await both("pasted", paste);
+  await both("given", paste);
   await both("Backspace x10", () => keys(...Array(10).fill("Backspace")));
   await both("select all and a letter", async () => {
     await chord(page, "Control", "KeyA");
     await page.keyboard.type("x");
   });
-  await both("pasted again", paste);
+  await both("given again", paste);
   await both("Home, Delete, arrows, a letter", async () => {
     await keys("Home", "Delete", "ArrowRight", "ArrowRight", "ArrowRight");
     await page.keyboard.type("y");
@@ -82,7 +83,7 @@ async function editsAsAField(page, name, failures) {
     await chord(page, "Shift", "Home");
     await page.keyboard.type("s");
   });
-  await both("pasted again", paste);
+  await both("given again", paste);
   await both("Home, ArrowRight x2, Shift+End, Delete", async () => {
     await keys("Home", "ArrowRight", "ArrowRight");
     await chord(page, "Shift", "End");
@@ -95,6 +96,8 @@ async function editsAsAField(page, name, failures) {
   await press(page, [{ key: "Enter" }]);
   await gameOver(page, failures);
   const got = await outputSince(page);
+  workBounded((await gameState(page)).most, failures,
+              size + " characters given and edited");
   if (got !== TEXTS.thanks + want + "\n") {
     failures.push(size + " characters: the game wrote back " + got.length +
                   " characters, not the plain field's " + (want.length + 1));
@@ -107,8 +110,8 @@ export const SCENARIOS = {
     // the paste and a run of the game's reads at a time (the benchmark
     // times its stalls), and the game reaches its end.
     await waitGame(page);
-    const text = "0\n".repeat(50000) + "2\nSam\n";
-    await page.evaluate((t) => window.vask.paste(t), text);
+    const text = "0\n".repeat(50000) + CHOICE.shot + "\nSam\n";
+    await pasteText(page, text);
     if (!(await waitEnd(page, 120000))) {
       failures.push("the long paste took over 120 s");
       return;
@@ -155,7 +158,10 @@ export const SCENARIOS = {
       const between = new MessageChannel();
       between.port1.onmessage = () => {
         const { ended } = window.vask.state();
-        window.vask.input("\x03");
+        // Ctrl+C as its key's event comes, at this very moment.
+        document.getElementById("line").dispatchEvent(new KeyboardEvent(
+          "keydown", { key: "c", code: "KeyC", ctrlKey: true, bubbles: true,
+                       cancelable: true }));
         done(ended);
       };
       let shown = 0;
@@ -166,8 +172,7 @@ export const SCENARIOS = {
         }
       });
     }), PIECE);
-    await page.evaluate((n) => window.vask.paste(n + "\n"),
-                        longName(5 << 20));
+    await pasteText(page, longName(5 << 20) + "\n");
     if (await pressed) {
       failures.push("the name was drawn whole before Ctrl-C");
       return;
@@ -187,18 +192,18 @@ export const SCENARIOS = {
                     JSON.stringify(focused) + ", not Play again");
     }
   },
-  async "long-line-edits"(page, failures) {
-    // Names of 5,000 and 40,000 characters pasted (the longer past what the
-    // page's field holds at once) edit as a plain field given the same
-    // keys (a field beside the page's, typed into alike): Backspace, select
-    // all and a letter, Home and Delete, the arrows, End, select all and
-    // an arrow, Shift+Home and Shift+End; and the name the game writes back
-    // is the plain field's.
-    for (const [n, length] of [5000, 40000].entries()) {
+  async "long-line-edits"(page, failures, engine) {
+    // Names of 5,000, 40,000 and a million characters given as an input
+    // method gives them (the longer past what the page's field holds at
+    // once) edit as a plain field given the same keys (a field beside the
+    // page's, typed into alike): Backspace, select all and a letter, Home
+    // and Delete, the arrows, End, select all and an arrow, Shift+Home and
+    // Shift+End; and the name the game writes back is the plain field's.
+    for (const [n, length] of [5000, 40000, 1 << 20].entries()) {
       if (n > 0) await page.click("#again");
       await play(page, [[{ text: CHOICE.shot }, { key: "Enter" }]], failures);
       await waitGame(page);
-      await editsAsAField(page, longName(length), failures);
+      await editsAsAField(page, engine, longName(length), failures);
     }
   },
   async "backspace-past-the-field"(page, failures) {
@@ -207,7 +212,7 @@ export const SCENARIOS = {
     await play(page, [[{ text: CHOICE.shot }, { key: "Enter" }]], failures);
     await waitGame(page);
     const name = longName(70000);
-    await page.evaluate((n) => window.vask.paste(n), name);
+    await pasteText(page, name);
     await waitGame(page);
     for (let n = 0; n < 5; n++) await page.keyboard.press("Backspace");
     await captureOutput(page);
@@ -225,7 +230,7 @@ export const SCENARIOS = {
     // name typed then is the one read.
     await play(page, [[{ text: CHOICE.shot }, { key: "Enter" }]], failures);
     await waitGame(page);
-    await page.evaluate(() => window.vask.paste("n".repeat(5 << 20)));
+    await pasteText(page, "n".repeat(5 << 20));
     await waitGame(page);
     await chord(page, "Control", "KeyU");
     await play(page, [[{ text: "Sam" }, { key: "Enter" }]], failures);
@@ -248,12 +253,12 @@ export const SCENARIOS = {
     await waitGame(page);
     const name = "n".repeat(1 << 20);
     await captureOutput(page);
-    await page.evaluate((name) => {
+    await page.evaluate(() => {
       const start = window.setTimeout;
       window.setTimeout = (fn, ms, ...rest) =>
         ms >= 100 ? start(fn, ms, ...rest) : 0;
-      window.vask.paste(name + "\n");
-    }, name);
+    });
+    await insertText(page, "chromium", name + "\n");
     const ended = await page.waitForFunction(() => window.vask.state().ended,
       { timeout: WAIT_MS }).then(() => true, () => false);
     const tail = (await outputSince(page)).slice(-100);
@@ -265,7 +270,13 @@ export const SCENARIOS = {
   },
 };
 
+// Those that paste through the clipboard are served, which opens it.
 export const WHERE = {
   "long-line-edits": { engines: ["chromium", "firefox"] },
-
+  "long-paste": { served: true },
+  "long-names": { served: true },
+  "huge-paste": { served: true },
+  "ctrl-c-while-the-name-comes-back": { served: true },
+  "backspace-past-the-field": { served: true },
+  "erase-after-paste": { served: true },
 };

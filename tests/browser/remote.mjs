@@ -4,7 +4,7 @@
 import { createInterface } from "node:readline";
 import { NEEDS, findBrowser, launchBrowser } from "../../web/browsers.mjs";
 import { gameState, screen, waitGame } from "../../web/page-driver.mjs";
-import { press } from "./harness.mjs";
+import { insertText, press } from "./harness.mjs";
 
 // The keys a terminal runner's bytes stand for: Ctrl-D, Enter, Backspace
 // and Ctrl-U pressed as keys, runs of other characters typed.
@@ -81,8 +81,8 @@ export async function remote(args, open) {
         await press(page, keysOf(move.text), move.inserted);
         reply({});
       } else if (move.op === "paste") {
-        await page.evaluate((t) => window.vask.paste(t),
-                            move.text.replaceAll("\r", "\n"));
+        // Text put in as the browser gives a paste's text to the field.
+        await insertText(page, args.engine, move.text.replaceAll("\r", "\n"));
         reply({});
       } else if (move.op === "again") {
         // Play again has the focus once the game has ended: Enter.

@@ -6,6 +6,7 @@ import {
   TEXTS,
   endWithAShot,
   gameOver,
+  insertText,
   play,
   viewport,
 } from "./harness.mjs";
@@ -56,7 +57,7 @@ function differs(actual, expected) {
 }
 
 export const SCENARIOS = {
-  async "save-the-story"(page, failures) {
+  async "save-the-story"(page, failures, engine) {
     // On a phone, the game ends: Play again has the focus, Tab goes on to
     // Save the story, and Enter, then Space, save the story: the terminal's
     // lines whole (the prompt wraps there), UTF-8, LF ends, a file named
@@ -107,7 +108,7 @@ export const SCENARIOS = {
     const name = "\x1b]2;owned\x07\x9b2J";
     const shown = "^[]2;owned^GM-^[2J";
     await play(page, [[{ text: CHOICE.shot }, { key: "Enter" }]], failures);
-    await page.evaluate((n) => window.vask.paste(n + "\n"), name);
+    await insertText(page, engine, name + "\n");
     await gameOver(page, failures);
     await page.click("#save");
     const second = bytesOf(screenOf(SHOT, [CHOICE.shot, "Sam"], WHOLE)

@@ -8,6 +8,7 @@ import {
   WAIT_MS,
   endWithAShot,
   gameOver,
+  insertText,
   kicks,
   pause,
   play,
@@ -72,7 +73,7 @@ export const SCENARIOS = {
     // story by as many rows as the finger moved, the first as the next;
     // a fast one glides on after the finger lifts.
     await waitGame(page);
-    await page.evaluate(() => window.vask.paste("0\n".repeat(40)));
+    await insertText(page, "chromium", "0\n".repeat(40));
     await waitGame(page);
     const row = await page.evaluate(() => window.vask.cell().height);
     const at = () => page.evaluate(() =>
@@ -90,7 +91,10 @@ export const SCENARIOS = {
     const before = await at();
     await swipe(page, -120, 8, 4);
     const lifted = await at();
-    await pause(800);
+    // Until it has glided on (or WAIT_MS has passed), however slow the
+    // machine's frames are.
+    await until(page, (from) => window.vask.terminal.buffer.active
+      .viewportY <= from - 2, lifted);
     const glided = lifted - (await at());
     if (!(lifted < before) || !(glided >= 2)) {
       failures.push("a fast swipe moved the story " + (before - lifted) +
@@ -125,15 +129,15 @@ export const SCENARIOS = {
     await cdp.send("Emulation.setPageScaleFactor", { pageScaleFactor: 1 });
     await endWithAShot(page, failures);
   },
-  async "scrolled-back"(page, failures) {
+  async "scrolled-back"(page, failures, engine) {
     // Scrolled back through the story, a key typed, a paste and Enter each
     // bring the view back to the prompt.
     await waitGame(page);
-    await page.evaluate(() => window.vask.paste("0\n".repeat(20)));
+    await insertText(page, engine, "0\n".repeat(20));
     await waitGame(page);
     const ways = {
       "a key": () => page.keyboard.type("1"),
-      "a paste": () => page.evaluate(() => window.vask.paste(" 1")),
+      "text put in": () => insertText(page, engine, " 1"),
       Enter: () => press(page, [{ key: "Enter" }]),
     };
     for (const [way, act] of Object.entries(ways)) {

@@ -1,12 +1,12 @@
 // Typed or pasted text taken a slice per task: in order, line ends as
-// Enter's CR, and never a slice ending between the halves of a CR LF or of
-// a surrogate pair.
+// Enter's CR, never a slice ending between the halves of a CR LF or of a
+// surrogate pair, and text told apart from keys all the way.
 import assert from "node:assert/strict";
 import { test } from "node:test";
 import { SLICE, createPacing } from "../../web/page/pacing.js";
 
-// What PUSHES, pushed at once, are taken as: the slices, once all is
-// taken.
+// What PUSHES, given at once as text, are taken as: the slices, once all
+// is taken.
 function taken(...pushes) {
   return new Promise((resolve) => {
     const slices = [];
@@ -14,9 +14,24 @@ function taken(...pushes) {
       slices.push(data);
       return true;
     }, () => resolve(slices));
-    for (const data of pushes) pacing.push(data);
+    for (const data of pushes) pacing.text(data);
   });
 }
+
+test("keys and text keep their order and their kind, slice by slice",
+     async () => {
+  const seen = [];
+  await new Promise((resolve) => {
+    const pacing = createPacing((data, asText) => {
+      seen.push([asText, data.length]);
+      return true;
+    }, resolve);
+    pacing.text("t".repeat(SLICE + 5));
+    pacing.keys("\x15");
+    pacing.text("\x03");
+  });
+  assert.deepEqual(seen, [[true, SLICE], [true, 5], [false, 1], [true, 1]]);
+});
 
 test("line ends are taken as Enter's CR, one each, across slices", async () => {
   const cases = [

@@ -12,6 +12,8 @@ export const CTRL_U = "\x15";
 export const CTRL_BACKSLASH = "\x1c"; // a terminal's quit
 const BACKSPACE = ["\x7f", "\b"];
 const CONTROL = /[\x00-\x1f\x7f]/g;
+// In text only the line's end acts (pacing.js makes every line end a CR).
+const LINE_END = /\r/g;
 const encoder = new TextEncoder();
 
 export function createDiscipline(line, write, game) {
@@ -37,12 +39,14 @@ export function createDiscipline(line, write, game) {
     line.clear();
   }
 
-  // Takes typed (or pasted) DATA: runs of plain characters at once,
-  // control characters one by one; the terminal is brought up to it once.
-  // A whole line typed into an empty line (most of a long paste) is echoed
-  // and handed on without the field. Returns false once the game is
-  // killed.
-  function take(data) {
+  // Takes DATA, keys pressed or (AS_TEXT) text however it came: runs of
+  // plain characters at once, control characters one by one, acting as
+  // keys only when they are keys (in text they are text, shown as ^X);
+  // the terminal is brought up to it once. A whole line typed into an
+  // empty line (most of a long paste) is echoed and handed on without the
+  // field. Returns false once the game is killed.
+  function take(data, asText = false) {
+    const acting = asText ? LINE_END : CONTROL;
     let plain = ""; // typed since the field was brought up to it
     let echo = "";
     let given = "";
@@ -61,8 +65,8 @@ export function createDiscipline(line, write, game) {
       plain = "";
     };
     for (let at = 0; at < data.length;) {
-      CONTROL.lastIndex = at;
-      const found = CONTROL.exec(data);
+      acting.lastIndex = at;
+      const found = acting.exec(data);
       const end = found ? found.index : data.length;
       plain += data.slice(at, end);
       if (!found) {

@@ -1,46 +1,23 @@
 // One game after another on the page: the game's module run by the WASI
 // host, its output drawn as text, what is typed taken through the line
 // discipline, and the end, after which Play again (AGAIN) has the focus.
-// PAGE holds the parts it plays on: terminal, field, line, live (the live
-// region), again, save (the button that saves the story), hint, and module
-// (a promise of the compiled game).
+// PAGE holds the parts it plays on: writer (writer.js, the one way into
+// the terminal), field, line, live (the live region), again, save
+// (the button that saves the story), hint, and module (a promise of the
+// compiled game).
 import { createWasiHost } from "../host/wasi-host.js";
 import { CTRL_BACKSLASH, CTRL_C, createDiscipline } from "./discipline.js";
 import { createOutput } from "./output.js";
 import { createPacing } from "./pacing.js";
 import { visible } from "./visible.js";
-import { parseNextWriteAtOnce, showCursor } from "./xterm-insides.js";
-
-// xterm.js parses a write whole: an echo of many lines, and the game's long
-// output, go in pieces of these sizes, between which it hands the page back.
-const ECHO_PIECE = 2048;
-const OUTPUT_PIECE = 32768;
-// Backspace moves back over a row the line wrapped onto.
-const REVERSE_WRAP = "\x1b[?45h";
-const HIDE_CURSOR = "\x1b[?25l";
 
 export function createGames(page) {
-  const { terminal, field, line, live, again, save, hint } = page;
+  const { writer, field, line, live, again, save, hint } = page;
   let game = null;
   // Those told what the game writes, as text (the tests), and those told
   // when a game starts or ends.
   const listeners = [];
   const changes = [];
-
-  // Writes ECHO (the page's own drawing, and text made visible), which
-  // answers what was typed, into the terminal, in pieces.
-  function write(echo) {
-    // Drawn in the next frame, as a terminal's echo of a key.
-    parseNextWriteAtOnce(terminal);
-    writeInPieces(echo, ECHO_PIECE);
-    if (game) game.echoed = Math.max(game.echoed, echo.length);
-  }
-
-  function writeInPieces(text, piece) {
-    for (let at = 0; at < text.length; at += piece) {
-      terminal.write(text.slice(at, at + piece));
-    }
-  }
 
   // Answers those that wait for the game to wait (the tests), once it
   // waits for input that has not come, or has ended, with all it wrote on
@@ -53,7 +30,7 @@ export function createGames(page) {
     const waiters = run.waiters.splice(0);
     // Once the terminal has parsed it all and drawn it (in the frame its
     // parse asked for; a hidden page draws no frames, nor xterm.js there).
-    terminal.write("", () => {
+    writer.after(() => {
       const answer = () => {
         for (const waiter of waiters) waiter(run.ended ? "ended" : "prompt");
       };
@@ -68,7 +45,7 @@ export function createGames(page) {
     run.pacing.stop();
     run.output.stop();
     line.drawAtEnd();
-    terminal.write(echo);
+    writer.echo(echo);
     live.speak(echo);
     run.host.kill();
     // A game that has exited, what it wrote still being drawn, ends here:
@@ -85,7 +62,7 @@ export function createGames(page) {
     // cursor (a reset brings it back).
     field.readOnly = true;
     field.hidden = true;
-    terminal.write(HIDE_CURSOR);
+    writer.hideCursor();
     settle(run);
     // The game's last words are heard before Play again is.
     live.flush();
@@ -105,8 +82,8 @@ export function createGames(page) {
     const output = createOutput((text) => {
       const shown = visible(text);
       const rest = line.output(shown);
-      if (rest) write(rest);
-      writeInPieces(shown, OUTPUT_PIECE);
+      if (rest) writer.echo(rest);
+      writer.output(shown);
       live.speak(text);
       for (const listener of listeners) listener(text);
     }, () => {
@@ -116,8 +93,8 @@ export function createGames(page) {
     const host = createWasiHost((bytes) => output.push(bytes),
                                 { onWait: () => settle(run) });
     const run = { host, output, killed: false, exited: false, ended: false,
-                  status: undefined, waiters: [], echoed: 0 };
-    const discipline = createDiscipline(line, write, {
+                  status: undefined, waiters: [] };
+    const discipline = createDiscipline(line, writer.echo, {
       give(parts, heard) {
         for (const part of parts) host.input(part);
         if (heard) live.speak(heard);
@@ -127,10 +104,9 @@ export function createGames(page) {
     });
     run.pacing = createPacing(discipline.take, () => settle(run));
     game = run;
-    // A full reset (RIS) in the terminal's stream, after anything of the
-    // last game still queued there, not before it; the field takes the
-    // keyboard at once. The cursor is shown once the reset is done.
-    terminal.write("\x1bc" + REVERSE_WRAP, () => showCursor(terminal));
+    // The terminal anew, after anything of the last game still queued
+    // there, not before it; the field takes the keyboard at once.
+    writer.reset();
     // The live region holds this game alone, whatever the last one left.
     live.clear();
     hint.hidden = true;
@@ -153,23 +129,29 @@ export function createGames(page) {
     });
   }
 
-  // Typed or pasted DATA, in order; a key's own Ctrl-C or Ctrl-\ at once,
-  // even while a paste is still being taken.
-  function typed(data) {
-    if (!game || game.ended || game.killed) {
-      return;
-    }
+  const taking = () => game && !game.ended && !game.killed;
+
+  // What keys pressed send, in order with text; a key's own Ctrl-C or
+  // Ctrl-\ at once, even while a paste is still being taken.
+  function keys(data) {
+    if (!taking()) return;
     if (data === CTRL_C || data === CTRL_BACKSLASH) {
       kill(game, visible(data));
       return;
     }
-    game.pacing.push(data);
+    game.pacing.keys(data);
+  }
+
+  // Text, however it came (an input method, a paste, a drop): every
+  // character of it is text but its line ends, which are Enter.
+  function text(data) {
+    if (taking()) game.pacing.text(data);
   }
 
   return {
     start,
-    typed,
-    write,
+    keys,
+    text,
     // Tells LISTENER(text) what the game writes from now on.
     onOutput: (listener) => listeners.push(listener),
     // Calls CHANGE() each time a game starts or ends.
@@ -179,7 +161,7 @@ export function createGames(page) {
     // The state of the game, and the most work in one task: characters
     // taken and echoed, reads served, bytes of output shown.
     state: () => ({ ended: game.ended, status: game.status,
-      most: { taken: game.pacing.most(), echoed: game.echoed,
+      most: { taken: game.pacing.most(), echoed: writer.mostEchoed(),
               reads: game.host.mostReads(), shown: game.output.most() } }),
     // A promise of the moment the game waits for input ("prompt") or has
     // ended ("ended").

@@ -14,6 +14,7 @@ import { createLiveRegion } from "./live-region.js";
 import { createSaveButton } from "./save.js";
 import { swipeToScroll } from "./swipe.js";
 import { touchClipboard } from "./touch-clipboard.js";
+import { createWriter } from "./writer.js";
 import { cellWidth, missing } from "./xterm-insides.js";
 
 // The module is stored gzipped, as base64: decoded in a plain loop (many
@@ -71,10 +72,12 @@ terminal.textarea.disabled = true;
 terminal.textarea.setAttribute("aria-hidden", "true");
 followColours(terminal);
 
+// The one way into the terminal, for the game's output and every echo.
+const writer = createWriter(terminal);
 const line = createLine(field, (ch) => cellWidth(terminal, ch),
-                        (echo) => games.write(echo), terminal);
+                        writer.echo, terminal);
 const games = createGames({
-  terminal, field, line, again, hint,
+  writer, field, line, again, hint,
   save: createSaveButton(document.getElementById("save"), terminal),
   live: createLiveRegion(document.getElementById("log")),
   module: gameModule,
@@ -82,22 +85,49 @@ const games = createGames({
 });
 
 // Typing while scrolled back brings the view back to the prompt, as a
-// terminal does.
+// terminal does. Keys pressed act (Backspace, Ctrl-U, Ctrl-D, Ctrl-C);
+// text, however it comes, is text.
 function toPrompt() {
   const buffer = terminal.buffer.active;
   if (buffer.viewportY !== buffer.baseY) terminal.scrollToBottom();
 }
-const typed = (data) => {
+const keys = (data) => {
   toPrompt();
-  games.typed(data);
+  games.keys(data);
+};
+const text = (data) => {
+  toPrompt();
+  games.text(data);
 };
 
-// The field edits itself; the terminal follows each change it reports.
+// Every way text is put in (typed by a keyboard or an input method, a
+// suggestion, dictation, a paste, a drop) comes in one paced way, however
+// long it is: a field given megabytes at once takes seconds an edit.
+// A composition goes on in the field as the input method draws it.
+const TEXT_IN = new Set(["insertText", "insertReplacementText",
+  "insertFromPaste", "insertFromDrop", "insertFromYank",
+  "insertFromComposition"]);
+// Longer text than this that the field took in itself is taken out again.
+const PUT_IN_MOST = 4096;
+
+// The field edits itself (Backspace, Delete, a word at a time, an input
+// method's composition); the terminal follows each change it reports.
 const follow = () => {
   if (games.playing()) line.draw();
 };
-field.addEventListener("input", () => {
+field.addEventListener("input", (event) => {
   toPrompt();
+  // Text an engine put in without letting the page refuse it (Firefox's
+  // insertText command): a long one is taken back out and goes the paced
+  // way, as any other would have.
+  const given = event.data;
+  if (TEXT_IN.has(event.inputType) && given?.length > PUT_IN_MOST &&
+      games.playing()) {
+    const end = field.selectionStart;
+    field.setRangeText("", Math.max(0, end - given.length), end, "end");
+    text(given);
+    return;
+  }
   follow();
 });
 // The caret moved (by a key, a click or a tap): some engines say so only on
@@ -107,20 +137,21 @@ document.addEventListener("selectionchange", () => {
   if (document.activeElement === field) follow();
 });
 field.addEventListener("beforeinput", (event) => {
-  // Text with line ends (a drop, a keyboard's Enter) is typed as is.
-  const text = event.dataTransfer?.getData("text/plain") ?? event.data;
+  const given = event.dataTransfer?.getData("text/plain") ?? event.data;
   if (event.inputType === "insertLineBreak" ||
       event.inputType === "insertParagraph") {
     event.preventDefault();
-    typed("\r");
-  } else if (text && /[\r\n]/.test(text)) {
+    keys("\r");
+  } else if (TEXT_IN.has(event.inputType) && event.cancelable &&
+             !event.isComposing) {
     event.preventDefault();
-    typed(text);
+    if (given) text(given);
   } else if (line.wide() && event.cancelable &&
              /^(insert|delete)/.test(event.inputType)) {
     // A selection past what the field holds.
     event.preventDefault();
-    typed(text ?? "\x7f");
+    if (given) text(given);
+    else keys("\x7f");
   }
 });
 // What is copied or cut of the field is what is selected of the line.
@@ -129,18 +160,29 @@ for (const kind of ["copy", "cut"]) {
     if (!line.wide()) return;
     event.preventDefault();
     event.clipboardData.setData("text/plain", line.selected());
-    if (kind === "cut") typed("\x7f");
+    if (kind === "cut") keys("\x7f");
   });
 }
 field.addEventListener("paste", (event) => {
   event.preventDefault();
-  typed(event.clipboardData.getData("text/plain"));
+  text(event.clipboardData.getData("text/plain"));
+});
+// Text dropped on the terminal goes into the line, as into a field.
+box.addEventListener("dragover", (event) => {
+  if (games.playing()) event.preventDefault();
+});
+box.addEventListener("drop", (event) => {
+  const dropped = event.dataTransfer?.getData("text/plain");
+  if (!games.playing() || !dropped) return;
+  event.preventDefault();
+  field.focus({ preventScroll: true });
+  text(dropped);
 });
 field.addEventListener("keydown", (event) => {
   const own = line.onKey(event);
   if (own) {
     event.preventDefault();
-    if (own === "erase") typed("\x7f");
+    if (own === "erase") keys("\x7f");
     return;
   }
   const action = keyAction(event, {
@@ -150,7 +192,7 @@ field.addEventListener("keydown", (event) => {
   if (!action) return;
   event.preventDefault();
   if (action.type === "type") {
-    typed(action.data);
+    keys(action.data);
   } else if (action.type === "scroll") {
     terminal.scrollPages(action.pages);
   } else if (action.type === "copy" && action.from === "terminal") {
@@ -173,7 +215,7 @@ box.addEventListener("click", () => {
 const touch = touchClipboard(document.getElementById("copy"),
                              document.getElementById("paste"), terminal, {
   playing: games.playing,
-  typed,
+  text,
   focus: () => (games.playing() ? field : again),
 });
 games.onChange(() => touch.update(games.playing()));
@@ -208,7 +250,7 @@ terminal.onCursorMove(place);
 // has parsed what it was given before the resize.
 terminal.onResize(() => {
   place();
-  if (games.playing()) terminal.write("", line.redraw);
+  if (games.playing()) writer.after(line.redraw);
 });
 
 // Once the story has scrolled off the top, the page says how to scroll back
@@ -217,15 +259,13 @@ terminal.onScroll(() => {
   hint.hidden = terminal.buffer.active.baseY === 0;
 });
 
-// For the tests: the terminal, the state of the game on it, a promise of
-// the moment it waits for input ("prompt") or has ended, text typed or
-// pasted as a keyboard or the clipboard gives it, the whole line being
-// typed, what the game writes, the cell's size, and the xterm.js insides
-// the page needs that this xterm.js lacks.
+// For the tests, which read the page's state through it and give input as
+// a browser does, never through it: the terminal, the state of the game on
+// it, a promise of the moment it waits for input ("prompt") or has ended,
+// the whole line being typed, what the game writes, the cell's size, and
+// the xterm.js insides the page needs that this xterm.js lacks.
 window.vask = {
   terminal,
-  input: typed,
-  paste: typed,
   line: () => line.heard(Infinity),
   state: games.state,
   waiting: games.waiting,

@@ -6,7 +6,8 @@
 // goes, so a phone's keyboard stays up.
 import { copy } from "./clipboard.js";
 
-// GAME: playing() says whether the line takes typing, typed(text) types,
+// GAME: playing() says whether the line takes typing, text(text) puts
+// text in,
 // focus() is where the focus goes back to.
 export function touchClipboard(copyButton, pasteButton, terminal, game) {
   const finger = window.matchMedia?.("(pointer: coarse)");
@@ -33,7 +34,7 @@ export function touchClipboard(copyButton, pasteButton, terminal, game) {
   pasteButton.addEventListener("click", async () => {
     try {
       const text = await navigator.clipboard.readText();
-      if (game.playing() && text) game.typed(text);
+      if (game.playing() && text) game.text(text);
       pasteButton.textContent = label;
     } catch {
       pasteButton.textContent = "Cannot paste here";

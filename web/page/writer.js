@@ -1,0 +1,48 @@
+// Everything the page draws goes into the terminal here, and only here, in
+// the order it is given: the game's output (already made visible), the
+// echo of what is typed, and the page's own sequences (a reset, the cursor
+// hidden at the end). xterm.js parses a write whole, so long ones go in
+// pieces, between which it hands the page back; an echo is parsed in the
+// task of its key, so that it is drawn in the next frame, as xterm.js
+// draws the answer to its own input.
+import { parseNextWriteAtOnce, showCursor } from "./xterm-insides.js";
+
+const ECHO_PIECE = 2048;
+const OUTPUT_PIECE = 32768;
+// A full reset (RIS); then Backspace moves back over a row the line
+// wrapped onto.
+const RESET = "\x1bc\x1b[?45h";
+const HIDE_CURSOR = "\x1b[?25l";
+
+export function createWriter(terminal) {
+  // The longest echo since the last reset, a count the tests read.
+  let mostEchoed = 0;
+
+  function inPieces(text, piece) {
+    for (let at = 0; at < text.length; at += piece) {
+      terminal.write(text.slice(at, at + piece));
+    }
+  }
+
+  return {
+    // The echo of what was typed: text made visible, and the echo's moves.
+    echo(text) {
+      parseNextWriteAtOnce(terminal);
+      inPieces(text, ECHO_PIECE);
+      mostEchoed = Math.max(mostEchoed, text.length);
+    },
+    // What the game wrote, made visible.
+    output: (text) => inPieces(text, OUTPUT_PIECE),
+    // A terminal as new, after anything of the last game still queued; the
+    // cursor shows once the reset is done.
+    reset() {
+      mostEchoed = 0;
+      terminal.write(RESET, () => showCursor(terminal));
+    },
+    // Nothing invites typing any more.
+    hideCursor: () => terminal.write(HIDE_CURSOR),
+    // Calls DONE once the terminal has parsed all it was given.
+    after: (done) => terminal.write("", done),
+    mostEchoed: () => mostEchoed,
+  };
+}
