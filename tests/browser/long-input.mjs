@@ -146,6 +146,33 @@ export const SCENARIOS = {
     workBounded((await gameState(page)).most,
                 failures, "a 5 MB name pasted");
   },
+  async "huge-insert"(page, failures) {
+    // 5 MB given at once as an input method gives it, then Backspace,
+    // Home, Delete, End and a letter: taken a slice a task, edited as a
+    // field is, and the name comes back as edited.
+    const name = longName(5 * 1024 * 1024);
+    await play(page, [[{ text: CHOICE.shot }, { key: "Enter" }]], failures);
+    await waitGame(page);
+    await insertText(page, "chromium", name);
+    await waitGame(page, 120000);
+    for (const key of ["Backspace", "Home", "Delete", "End"]) {
+      await page.keyboard.press(key);
+    }
+    await page.keyboard.type("q");
+    await captureOutput(page);
+    await page.keyboard.press("Enter");
+    await gameOver(page, failures);
+    const back = await outputSince(page);
+    const want = TEXTS.thanks + name.slice(1, -1) + "q\n";
+    if (back !== want) {
+      failures.push("the edited 5 MB name came back as " + back.length +
+                    " characters ..." + JSON.stringify(back.slice(-20)) +
+                    ", not " + want.length + " ..." +
+                    JSON.stringify(want.slice(-20)));
+    }
+    workBounded((await gameState(page)).most, failures,
+                "a 5 MB name from an input method, edited");
+  },
   async "ctrl-c-while-the-name-comes-back"(page, failures) {
     // Ctrl-C while a 5 MB name written back is still being drawn, the game
     // already exited: the rest is dropped, the game ends there, and Play
