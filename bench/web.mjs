@@ -29,7 +29,8 @@ import { parseArgs } from "node:util";
 import { launchBrowser } from "../web/browsers.mjs";
 import { meterStalls, openPage, viewport, waitEnd, waitGame, worstStall }
   from "../web/page-driver.mjs";
-import { PROMPTS, TEXTS } from "../tests/texts.mjs";
+import { PROMPTS, RULES, TEXTS, turn } from "../tests/texts.mjs";
+import { DOM } from "../web/page/xterm-insides.js";
 import { SLICE } from "../web/page/pacing.js";
 
 import { createWasiHost } from "../web/host/wasi-host.js";
@@ -132,10 +133,10 @@ async function timeToPrompt(browser, paths, opens, view) {
       const start = Date.now();
       await page.goto(pathToFileURL(path).href,
                       { waitUntil: "domcontentloaded" });
-      await page.waitForFunction((prompt) => {
-        const rows = document.querySelector(".xterm-rows");
+      await page.waitForFunction((prompt, rowsAt) => {
+        const rows = document.querySelector(rowsAt);
         return rows && rows.textContent.includes(prompt);
-      }, { polling: "raf" }, PROMPTS[0].trimEnd());
+      }, { polling: "raf" }, PROMPTS[0].trimEnd(), DOM.rows);
       times[at].push(Date.now() - start);
       await page.close();
     }
@@ -162,13 +163,13 @@ async function echoTime(browser, paths, presses, cpu) {
   for (const [at, path] of paths.entries()) {
     const page = await browser.newPage();
     await page.goto(pathToFileURL(path).href);
-    await page.waitForFunction((prompt) => document.querySelector(
-      ".xterm-rows")?.textContent.includes(prompt), { polling: "raf" },
-    PROMPTS[0].trimEnd());
+    await page.waitForFunction((prompt, rowsAt) => document.querySelector(
+      rowsAt)?.textContent.includes(prompt), { polling: "raf" },
+    PROMPTS[0].trimEnd(), DOM.rows);
     const cdp = await page.createCDPSession();
     await cdp.send("Emulation.setCPUThrottlingRate", { rate: cpu });
     for (let n = 0; n < presses; n++) {
-      await page.evaluate(() => { window.vaskDrawn = new Promise((done) => {
+      await page.evaluate((rowsAt) => { window.vaskDrawn = new Promise((done) => {
         let frames = null;
         let start = 0;
         let tick = 0;
@@ -177,7 +178,7 @@ async function echoTime(browser, paths, presses, cpu) {
           tick = requestAnimationFrame(count);
         };
         count();
-        const rows = document.querySelector(".xterm-rows");
+        const rows = document.querySelector(rowsAt);
         const drawn = new MutationObserver(() => {
           if (frames === null || !rows.textContent.includes("7")) return;
           drawn.disconnect();
@@ -190,7 +191,7 @@ async function echoTime(browser, paths, presses, cpu) {
           frames = 0;
           start = e.timeStamp;
         }, { once: true, capture: true });
-      }); });
+      }); }, DOM.rows);
       await page.keyboard.press("7");
       const { frames, ms } = await page.evaluate(() => window.vaskDrawn);
       seen[at].frames.push(frames);

@@ -4,6 +4,7 @@
 // Chromium alone at its default size.
 import {
   CHOICE,
+  DOM,
   FIRST_SCREEN,
   KICKS_TO_WIN,
   TEXTS,
@@ -134,7 +135,7 @@ export const SCENARIOS = {
     // A selection stands out at 3:1 or more; in forced colours (Windows'
     // high contrast, emulated) so do the cursor where typing goes, a
     // selection and the focus, in the system's colours.
-    const look = () => page.evaluate(async () => {
+    const look = () => page.evaluate(async (dom) => {
       const t = window.vask.terminal;
       t.selectAll();
       // Drawn in the next frame.
@@ -145,17 +146,17 @@ export const SCENARIOS = {
         return found ? getComputedStyle(found) : {};
       };
       const seen = {
-        background: style(".xterm-viewport").backgroundColor,
+        background: style(dom.viewport).backgroundColor,
         page: style("body").backgroundColor,
-        cursor: style(".xterm-cursor").backgroundColor ?? "none drawn",
-        selection: style(".xterm-selection div").backgroundColor ??
+        cursor: style(dom.cursor).backgroundColor ?? "none drawn",
+        selection: style(dom.selection + " div").backgroundColor ??
           "none drawn",
         ring: style("#terminal").outlineStyle,
         ringColour: style("#terminal").outlineColor,
       };
       t.clearSelection();
       return seen;
-    });
+    }, DOM);
     const holds = (seen, what, forced) => {
       const is = (name, colour) => {
         const ratio = /^rgb/.test(colour) ? contrast(colour, seen.background)
@@ -206,7 +207,7 @@ export const SCENARIOS = {
       document.getElementById("copy").hidden = false;
       document.getElementById("again").focus({ focusVisible: true });
     });
-    const seen = await page.evaluate(() => {
+    const seen = await page.evaluate((dom) => {
       const css = (e, name) => getComputedStyle(e)[name];
       // The colour behind E: its own, or the nearest ancestor's.
       const behind = (e) => {
@@ -236,11 +237,11 @@ export const SCENARIOS = {
         return v;
       };
       const byId = (id) => document.getElementById(id);
-      const row = t.element.querySelector(".xterm-rows > div");
+      const row = t.element.querySelector(dom.rows + " > div");
       const again = byId("again");
       const pairs = [
         ["the story's text", css(row, "color"),
-         behind(t.element.querySelector(".xterm-viewport")), 4.5],
+         behind(t.element.querySelector(dom.viewport)), 4.5],
         ["text on a selection", colour(theme.selectionForeground ??
           theme.foreground), colour(theme.selectionBackground), 4.5],
         ["a selection", colour(theme.selectionBackground),
@@ -262,7 +263,7 @@ export const SCENARIOS = {
          behind(byId("screen")), 3],
       ];
       return { pairs, names };
-    });
+    }, DOM);
     for (const [what, fg, bg, least] of seen.pairs) {
       const ratio = fg && bg ? contrast(fg, bg) : 0;
       if (ratio >= least) continue;

@@ -8,13 +8,14 @@ import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { YIELD_EVERY_READS } from "../../web/host/wasi-host.js";
 import { PIECE } from "../../web/page/output.js";
+import { DOM } from "../../web/page/xterm-insides.js";
 import { SLICE } from "../../web/page/pacing.js";
 import { WAIT_MS, gameState, screen, viewport, waitEnd, waitGame }
   from "../../web/page-driver.mjs";
 import { CHOICE, FIRST_SCREEN, KICKS_TO_WIN, PROMPTS, RULES, TEXTS,
          UPDATE, caseWithName, kicked, kicks, screenOf, turn } from "../texts.mjs";
 
-export { CHOICE, FIRST_SCREEN, KICKS_TO_WIN, PROMPTS, RULES, TEXTS, WAIT_MS,
+export { CHOICE, DOM, FIRST_SCREEN, KICKS_TO_WIN, PROMPTS, RULES, TEXTS, WAIT_MS,
          gameState, kicked, kicks, screen, turn, viewport, waitEnd,
          waitGame };
 
@@ -161,8 +162,8 @@ export async function nothingInvitesTyping(page, failures) {
     failures.push("after the game the answer field is still " +
                   (field.focused ? "focused" : "there to Tab to and type in"));
   }
-  if (!(await until(page, () => !document.querySelector(
-    "#terminal .xterm-rows .xterm-cursor")))) {
+  if (!(await until(page, (dom) => !document.querySelector(
+    "#terminal " + dom.rows + " " + dom.cursor), DOM))) {
     failures.push("after the game the terminal still draws its cursor");
   }
 }
@@ -171,11 +172,11 @@ export async function nothingInvitesTyping(page, failures) {
 // their column (the row's left plus the column times the cell's width), a
 // few of each row, as "row R col C 'x' +D px".
 export function misplacedLetters(page) {
-  return page.evaluate(() => {
+  return page.evaluate((dom) => {
     const t = window.vask.terminal;
     const width = window.vask.cell().width;
     const off = [];
-    const rows = t.element.querySelectorAll(".xterm-rows > div");
+    const rows = t.element.querySelectorAll(dom.rows + " > div");
     rows.forEach((row, y) => {
       const left = row.getBoundingClientRect().left;
       const walk = document.createTreeWalker(row, NodeFilter.SHOW_TEXT);
@@ -197,19 +198,19 @@ export function misplacedLetters(page) {
       }
     });
     return off;
-  });
+  }, DOM);
 }
 
 // Where Copy and Paste are while they show (WHEN says when): at least 44 px
 // tall, in the lower half of the visual viewport and inside it (above an
 // on-screen keyboard), and over no character drawn in the rows in view.
 export async function touchButtonsPlaced(page, failures, when) {
-  const seen = await page.evaluate(() => {
+  const seen = await page.evaluate((dom) => {
     const box = (r) => ({ left: r.left, top: r.top, right: r.right,
                           bottom: r.bottom, height: r.height });
     const rows = [];
     for (const row of window.vask.terminal.element
-      .querySelectorAll(".xterm-rows > div")) {
+      .querySelectorAll(dom.rows + " > div")) {
       if (!row.textContent.trim()) continue;
       const range = document.createRange();
       range.selectNodeContents(row);
@@ -224,7 +225,7 @@ export async function touchButtonsPlaced(page, failures, when) {
         .filter((b) => !b.hidden)
         .map((b) => ({ id: b.id, ...box(b.getBoundingClientRect()) })),
     };
-  });
+  }, DOM);
   if (!seen.buttons.length) {
     failures.push(when + ": neither Copy nor Paste shows");
   }
@@ -337,21 +338,21 @@ export async function nameBack(page, name, way, failures, parts = 1, end = "ente
 // Where the word WORD is drawn on the last row that shows it (a point
 // inside its second character), or null.
 export function wordAt(page, word) {
-  return page.evaluate((word) => {
+  return page.evaluate((word, dom) => {
     const t = window.vask.terminal;
     const b = t.buffer.active;
     for (let y = b.baseY + t.rows - 1; y >= b.viewportY; y--) {
       const x = b.getLine(y).translateToString(true).lastIndexOf(word);
       if (x >= 0) {
         const cell = window.vask.cell();
-        const box = document.querySelector(".xterm-screen")
+        const box = document.querySelector(dom.screen)
           .getBoundingClientRect();
         return { x: box.left + (x + 1.5) * cell.width,
                  y: box.top + (y - b.viewportY + 0.5) * cell.height };
       }
     }
     return null;
-  }, word);
+  }, word, DOM);
 }
 
 // Double-clicks the word WORD on the last row that shows it; returns
@@ -515,21 +516,21 @@ export function contrast(a, b) {
 // they show, are in view; the hint to scroll back shows once the story has
 // scrolled off.
 export async function fits(page, failures, when) {
-  const seen = await page.evaluate(() => {
+  const seen = await page.evaluate((dom) => {
     const t = window.vask.terminal;
     const box = (e, grow = 0) => {
       const r = e.getBoundingClientRect();
       return { left: r.left - grow, top: r.top - grow, right: r.right + grow,
                bottom: r.bottom + grow };
     };
-    const viewport = t.element.querySelector(".xterm-viewport");
+    const viewport = t.element.querySelector(dom.viewport);
     const cell = window.vask.cell().width;
     const again = document.getElementById("again");
     return {
       page: [document.documentElement.scrollWidth,
              document.documentElement.scrollHeight],
       window: [window.innerWidth, window.innerHeight],
-      lastColumn: t.element.querySelector(".xterm-screen")
+      lastColumn: t.element.querySelector(dom.screen)
         .getBoundingClientRect().left + t.cols * cell,
       clear: box(viewport).left + viewport.clientWidth,
       ring: box(document.getElementById("terminal"), parseFloat(
@@ -547,7 +548,7 @@ export async function fits(page, failures, when) {
                  h.clientWidth + 0.5 && h.scrollHeight <= h.clientHeight + 0.5 };
       })(),
     };
-  });
+  }, DOM);
   const [width, height] = seen.window;
   const inside = (b, c) => b.left >= c.left - 0.5 && b.top >= c.top - 0.5 &&
     b.right <= c.right + 0.5 && b.bottom <= c.bottom + 0.5;

@@ -4,6 +4,7 @@
 // Chromium alone at its default size.
 import {
   CHOICE,
+  DOM,
   KICKS_TO_WIN,
   PROMPTS,
   RULES,
@@ -221,8 +222,8 @@ export const SCENARIOS = {
                       "row " + bottom + " to " + back + " and " + (await at()));
       }
     }
-    const colour = await page.evaluate(() => getComputedStyle(document
-      .querySelector(".xterm-viewport")).scrollbarColor);
+    const colour = await page.evaluate((dom) => getComputedStyle(document
+      .querySelector(dom.viewport)).scrollbarColor, DOM);
     if (!colour || colour === "auto") {
       failures.push("the terminal's scroll bar is drawn in the engine's " +
                     "colours, not the page's");

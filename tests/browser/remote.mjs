@@ -4,7 +4,7 @@
 import { createInterface } from "node:readline";
 import { NEEDS, findBrowser, launchBrowser } from "../../web/browsers.mjs";
 import { gameState, screen, waitGame } from "../../web/page-driver.mjs";
-import { insertText, press } from "./harness.mjs";
+import { DOM, insertText, press } from "./harness.mjs";
 
 // The keys a terminal runner's bytes stand for: Ctrl-D, Enter, Backspace
 // and Ctrl-U pressed as keys, runs of other characters typed.
@@ -55,8 +55,8 @@ export async function remote(args, open) {
     // As a person would, where the engine gives the page no focus of its
     // own.
     if (args.engine === "firefox") await page.click("#terminal");
-    reply(await page.evaluate(() => {
-      const row = document.querySelector(".xterm-rows > div")
+    reply(await page.evaluate((dom) => {
+      const row = document.querySelector(dom.rows + " > div")
         .getBoundingClientRect();
       return {
         ready: true,
@@ -68,7 +68,7 @@ export async function remote(args, open) {
           .right,
         width: window.innerWidth,
       };
-    }));
+    }, DOM));
   };
   try {
     await fresh();

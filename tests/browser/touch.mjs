@@ -3,6 +3,7 @@
 // and a tap on an ended story. WHERE says how each is opened.
 import {
   CHOICE,
+  DOM,
   GOOD,
   KICKS_TO_WIN,
   WAIT_MS,
@@ -25,17 +26,17 @@ import {
 // The terminal's size, its view's place in the story, and where the
 // cursor's row is drawn against the layout viewport.
 function look(page) {
-  return page.evaluate(() => {
+  return page.evaluate((dom) => {
     const t = window.vask.terminal;
     const b = t.buffer.active;
-    const row = document.querySelectorAll(".xterm-rows > div")[b.cursorY]
+    const row = document.querySelectorAll(dom.rows + " > div")[b.cursorY]
       .getBoundingClientRect();
     return { cols: t.cols, rows: t.rows, viewportY: b.viewportY,
              baseY: b.baseY, scale: window.visualViewport.scale,
              row: { top: row.top + window.scrollY,
                     bottom: row.bottom + window.scrollY },
              page: document.documentElement.scrollHeight };
-  });
+  }, DOM);
 }
 
 // Double-taps the word WORD on the last row that shows it; returns whether
@@ -52,7 +53,7 @@ async function doubleTapWord(page, word) {
 // moves MS apart; with MS above 30 the finger rests before it lifts.
 async function swipe(page, dy, steps, ms) {
   const cdp = await page.createCDPSession();
-  const at = await page.$eval(".xterm-screen", (e) => {
+  const at = await page.$eval(DOM.screen, (e) => {
     const r = e.getBoundingClientRect();
     return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
   });

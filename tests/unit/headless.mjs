@@ -2,6 +2,7 @@
 // headless build, the same parser and buffer the page draws with.
 import pkg from "@xterm/headless";
 import { storyText } from "../../web/page/story.js";
+import { cellWidth } from "../../web/page/xterm-insides.js";
 
 const { Terminal } = pkg;
 
@@ -17,8 +18,7 @@ export async function terminal(cols = 20, rows = 6) {
 }
 
 // The cells a character takes on T, as the page asks xterm.js.
-export const widthOn = (t) => (ch) =>
-  t._core.unicodeService.getStringCellWidth(ch);
+export const widthOn = (t) => (ch) => cellWidth(t, ch);
 
 // The logical lines of T's buffer: rows joined where they wrapped, trailing
 // spaces dropped (an erased cell holds one), as the saved story has them.

@@ -3,7 +3,7 @@
 // height (the visual viewport, so an on-screen keyboard keeps the prompt in
 // view) beside the room for the controls below it. SCREEN is the
 // terminal's clipping box, CONTROLS the row below it.
-import { cellSize } from "./xterm-insides.js";
+import { cellSize, viewportOf } from "./xterm-insides.js";
 
 // Room kept around the terminal for its focus ring, as page.css draws it.
 export function ringRoom() {
@@ -25,7 +25,7 @@ export function fitTerminal(terminal, screen, controls) {
     const ring = ringRoom();
     // The terminal's scroll bar, where it takes room (not where it
     // overlays, as on phones), goes beside the columns, not over them.
-    const viewport = terminal.element.querySelector(".xterm-viewport");
+    const viewport = viewportOf(terminal);
     const gutter = viewport.offsetWidth - viewport.clientWidth;
     if ((parseFloat(terminal.element.style.paddingRight) || 0) !== gutter) {
       terminal.element.style.paddingRight = gutter + "px";

@@ -1,6 +1,19 @@
-// Every use of xterm.js's private insides, in one place: xterm.js 5.5 has
-// no public way to do these. Each stands in for a public call it lacks;
-// missing() names those an upgrade has taken away (a test asks it).
+// Every use of xterm.js's private insides, in one place, for the page and
+// its tests alike: xterm.js 5.5 has no public way to do these. Each stands
+// in for a public call it lacks; missing() names those an upgrade has
+// taken away (a test asks it).
+
+// The parts of the DOM renderer's drawing that the page and its tests look
+// at, by their class names: the scrolling box, the drawn screen, its rows
+// (a div each), the cursor's cell and the selection's layer. Stand in for
+// public ways to find what is drawn where.
+export const DOM = {
+  viewport: ".xterm-viewport",
+  screen: ".xterm-screen",
+  rows: ".xterm-rows",
+  cursor: ".xterm-cursor",
+  selection: ".xterm-selection",
+};
 
 // The cells CH takes: stands in for a public string width.
 export function cellWidth(terminal, ch) {
@@ -31,9 +44,17 @@ export function parseNextWriteAtOnce(terminal) {
   terminal.input("", true);
 }
 
-// The names of the insides above that TERMINAL (an opened one) lacks.
+// The scrolling box of TERMINAL (an opened one).
+export const viewportOf = (terminal) =>
+  terminal.element.querySelector(DOM.viewport);
+
+// The names of the insides above that TERMINAL (an opened one, its cursor
+// shown) lacks.
 export function missing(terminal) {
   const core = terminal._core;
+  const drawn = Object.fromEntries(Object.entries(DOM).map(([name, css]) =>
+    ["the DOM's " + css + " (" + name + ")",
+     terminal.element?.querySelector(css) !== null]));
   const checks = {
     "_core.unicodeService.getStringCellWidth":
       typeof core?.unicodeService?.getStringCellWidth === "function",
@@ -43,5 +64,6 @@ export function missing(terminal) {
     "_core._writeBuffer.handleUserInput":
       typeof core?._writeBuffer?.handleUserInput === "function",
   };
+  Object.assign(checks, drawn);
   return Object.keys(checks).filter((name) => !checks[name]);
 }
