@@ -6,7 +6,7 @@
 // root needs Chromium's --no-sandbox, which turns the sandbox off, so only
 // root gets it.
 import { spawn } from "node:child_process";
-import { accessSync, constants } from "node:fs";
+import { accessSync, constants, writeFileSync } from "node:fs";
 import { createServer } from "node:net";
 import { delimiter, join } from "node:path";
 import puppeteer from "puppeteer-core";
@@ -226,6 +226,9 @@ async function launchWebKit(driverPath) {
     close: async () => {},
     click: (selector) => evaluate((selector) =>
       document.querySelector(selector).click(), selector),
+    // The window's content as a PNG, at PATH.
+    screenshot: async ({ path }) => writeFileSync(path, Buffer.from(
+      await call("GET", at + "/screenshot"), "base64")),
     keyboard: {
       type: (text) => actions([...text].flatMap((ch) => [
         { type: "keyDown", value: ch }, { type: "keyUp", value: ch }])),

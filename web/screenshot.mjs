@@ -21,6 +21,8 @@ const browser = await launchBrowser(args.engine, { defaultViewport: view });
 const failures = [];
 try {
   const page = await openPage(browser, file, failures);
+  // WebKit's window takes no default size of its own.
+  await page.setViewport(view);
   for (const answer of ["1", "kick", "1", "1", "Vask"]) {
     await waitGame(page);
     await page.keyboard.type(answer);
