@@ -26,10 +26,10 @@ import { mkdirSync, readFileSync, readdirSync, statSync, writeFileSync }
 import { dirname, join } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import { parseArgs } from "node:util";
-import { launchBrowser } from "../web/browsers.mjs";
+import { launchBrowser } from "../tools/browsers.mjs";
 import { meterStalls, openPage, viewport, waitEnd, waitGame, worstStall }
-  from "../web/page-driver.mjs";
-import { PROMPTS, RULES, TEXTS, turn } from "../tests/texts.mjs";
+  from "../tools/page-driver.mjs";
+import { PROMPTS, RULES, TEXTS, turn } from "../tools/texts.mjs";
 import { DOM } from "../web/page/xterm-insides.js";
 import { SLICE } from "../web/page/pacing.js";
 
@@ -264,7 +264,7 @@ function idleTurns(game, tree, turns) {
   const runs = [
     ["native game", game, []],
     ["through the page's host, under node", process.execPath,
-     [join(root, "web", "run-host.mjs"), "--piece=65536",
+     [join(root, "tools", "run-host.mjs"), "--piece=65536",
       join(tree, "vask-rpg.async.wasm")]],
   ];
   console.log(turns + " turns that change nothing, then a 2 and a name:");
@@ -374,19 +374,23 @@ async function stallOf(browser, path, before, during, cpu, way = "paste") {
     // Each text is handed to the page before it is pasted, so that the
     // meter counts the page's own work, not the transfer; then given to the
     // field as a paste's event brings it (WAY "paste"), or as an input
-    // method's commit does ("insert", the insertText command).
+    // method's commit does ("insert", CDP's, whose transfer the page then
+    // counts too).
     const hand = (text) => page.evaluate((t) => { window.vaskText = t; }, text);
-    const paste = () => page.evaluate((way) => {
+    const cdp = await page.createCDPSession();
+    // An input method's commit of the text, its line end the Enter key.
+    const insert = async (text) => {
+      await cdp.send("Input.insertText", { text: text.replace(/\n$/, "") });
+      if (text.endsWith("\n")) await page.keyboard.press("Enter");
+    };
+    const paste = (text) => way === "insert" && !text.startsWith("\x15")
+      ? insert(text) : page.evaluate((way) => {
       const field = document.getElementById("line");
       // A text that starts with Ctrl-U starts with the key pressed.
       if (window.vaskText.startsWith("\x15")) {
         field.dispatchEvent(new KeyboardEvent("keydown", { key: "u",
           code: "KeyU", ctrlKey: true, bubbles: true, cancelable: true }));
         window.vaskText = window.vaskText.slice(1);
-      }
-      if (way === "insert") {
-        document.execCommand("insertText", false, window.vaskText);
-        return;
       }
       const data = new DataTransfer();
       data.setData("text/plain", window.vaskText);
@@ -396,12 +400,12 @@ async function stallOf(browser, path, before, during, cpu, way = "paste") {
     await waitGame(page);
     for (const text of before) {
       await hand(text);
-      await paste();
+      await paste(text);
       await waitGame(page, 120000);
     }
     await hand(during);
     await meterStalls(page);
-    await paste();
+    await paste(during);
     if (!(await waitEnd(page, 120000)) || failures.length) {
       return null;
     }

@@ -18,8 +18,8 @@
 // ENGINE/FILE/NAME for each.
 import { appendFileSync } from "node:fs";
 import { parseArgs } from "node:util";
-import { NEEDS, findBrowser, launchBrowser } from "../web/browsers.mjs";
-import { openPage } from "../web/page-driver.mjs";
+import { NEEDS, findBrowser, launchBrowser } from "../tools/browsers.mjs";
+import { openPage } from "../tools/page-driver.mjs";
 import * as accessibility from "./browser/accessibility.mjs";
 import * as clipboard from "./browser/clipboard.mjs";
 import * as input from "./browser/input.mjs";

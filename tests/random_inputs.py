@@ -144,7 +144,7 @@ def main():
     parser.add_argument("--count", type=int, default=300)
     parser.add_argument("--batch", action="store_true",
                         help="play every input in one process of the "
-                        "page's host (web/run-host.mjs --batch)")
+                        "page's host (tools/run-host.mjs --batch)")
     args = parser.parse_args()
     count = args.count
     timeout = 5 * vasktest.slowdown(args)

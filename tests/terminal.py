@@ -24,7 +24,7 @@ on screen; the page is driven through tests/browser.mjs --remote.
 
 --again plays again from the keyboard at the end and checks for a fresh
 game. --view opens the page in a window VIEW (WIDTHxHEIGHT[@SCALE][,touch],
-or a name from web/page-driver.mjs) and holds its screen to GAME's on a
+or a name from tools/windows.json) and holds its screen to GAME's on a
 pseudo-terminal of the page's columns and rows; --inserted gives the text
 as an on-screen keyboard inserts it; --whole wants the whole story on the
 screen.

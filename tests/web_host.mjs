@@ -17,7 +17,7 @@
 // timed: bench/web.mjs times it).
 import { readFileSync } from "node:fs";
 import { parseArgs } from "node:util";
-import { caseWithName } from "./texts.mjs";
+import { caseWithName } from "../tools/texts.mjs";
 
 import { createWasiHost } from "../web/host/wasi-host.js";
 const { values: args, positionals } = parseArgs({

@@ -11,9 +11,9 @@ import { PIECE } from "../../web/page/output.js";
 import { DOM } from "../../web/page/xterm-insides.js";
 import { SLICE } from "../../web/page/pacing.js";
 import { WAIT_MS, gameState, screen, viewport, waitEnd, waitGame }
-  from "../../web/page-driver.mjs";
+  from "../../tools/page-driver.mjs";
 import { CHOICE, FIRST_SCREEN, KICKS_TO_WIN, PROMPTS, RULES, TEXTS,
-         UPDATE, caseWithName, kicked, kicks, screenOf, turn } from "../texts.mjs";
+         UPDATE, caseWithName, kicked, kicks, screenOf, turn } from "../../tools/texts.mjs";
 
 export { CHOICE, DOM, FIRST_SCREEN, KICKS_TO_WIN, PROMPTS, RULES, TEXTS, WAIT_MS,
          gameState, kicked, kicks, screen, turn, viewport, waitEnd,

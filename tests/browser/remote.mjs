@@ -2,8 +2,8 @@
 // which plays the terminal's scenarios on it as on any terminal: one JSON
 // object a line on standard input, each answered by one on standard output.
 import { createInterface } from "node:readline";
-import { NEEDS, findBrowser, launchBrowser } from "../../web/browsers.mjs";
-import { gameState, screen, waitGame } from "../../web/page-driver.mjs";
+import { NEEDS, findBrowser, launchBrowser } from "../../tools/browsers.mjs";
+import { gameState, screen, waitGame } from "../../tools/page-driver.mjs";
 import { DOM, insertText, press } from "./harness.mjs";
 
 // The keys a terminal runner's bytes stand for: Ctrl-D, Enter, Backspace
@@ -36,7 +36,7 @@ function keysOf(text) {
 // "drawn": a row's height on screen, "right": the terminal's right edge,
 // "width": the window's}, or {"skip": why}
 // where the engine is missing. ARGS: engine, served, and view
-// (WIDTHxHEIGHT[@SCALE][,touch], or a name of VIEWS in page-driver.mjs), the
+// (WIDTHxHEIGHT[@SCALE][,touch], or a name of tools/windows.json), the
 // size the page is opened at; open(browser, failures, options) opens it.
 export async function remote(args, open) {
   const reply = (answer) => process.stdout.write(JSON.stringify(answer) +

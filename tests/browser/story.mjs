@@ -10,7 +10,7 @@ import {
   play,
   viewport,
 } from "./harness.mjs";
-import { screenOf } from "../texts.mjs";
+import { screenOf } from "../../tools/texts.mjs";
 
 const ALL = ["chromium", "firefox", "webkit"];
 // Lines of any length, whole: a terminal wider than any of them.

@@ -9,11 +9,11 @@ import { fileURLToPath } from "node:url";
 
 const json = (name) => JSON.parse(readFileSync(new URL(name, import.meta.url),
                                                "utf8"));
-export const TEXTS = json("./texts.json");
+export const TEXTS = json("../tests/texts.json");
 // The clone's root, and the command that rewrites the expected outputs.
 const ROOT = fileURLToPath(new URL("..", import.meta.url));
 export const UPDATE = "cmake --build --preset dev --target update-expected";
-export const RULES = json("./fight.json");
+export const RULES = json("../tests/fight.json");
 // The answers that choose a kick and the shot, and a row of N kicks on one
 // line ("1 1 1"): by the rules, KICKS_TO_WIN of them win.
 export const CHOICE = { kick: String(RULES.kick.choice),

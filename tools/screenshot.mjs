@@ -2,8 +2,8 @@
 // Plays a short game on the web page in headless Chromium (or, to look at
 // it there, --engine firefox or webkit) and saves a screenshot of it, for
 // the README, as on a desktop or (--phone) on a phone:
-//   node web/screenshot.mjs build/web/packages/vask-rpg-VERSION.html doc/screenshot.png
-//   node web/screenshot.mjs --phone PAGE doc/screenshot-phone.png
+//   node tools/screenshot.mjs build/web/packages/vask-rpg-VERSION.html doc/screenshot.png
+//   node tools/screenshot.mjs --phone PAGE doc/screenshot-phone.png
 import { parseArgs } from "node:util";
 import { launchBrowser } from "./browsers.mjs";
 import { openPage, viewport, waitGame } from "./page-driver.mjs";

@@ -7,21 +7,10 @@ import { createServer } from "node:http";
 import { basename } from "node:path";
 import { pathToFileURL } from "node:url";
 
-// The windows the page is opened in, WIDTHxHEIGHT[@SCALE][,touch].
-export const VIEWS = {
-  phone: "390x844@3,touch",
-  small: "320x640@2,touch",
-  landscape: "844x390",
-  desktop: "1280x800",
-  zoom: "640x400@2",
-  zoom400: "320x200@4",
-};
-
-// The windows a whole game is played in against the native game at the
-// page's size (the sizes people open it at), and those where the whole
-// story must stay on the screen.
-export const SIZES = ["phone", "landscape", "desktop", "zoom"];
-export const WHOLE = ["desktop"];
+// The windows the page is opened in (windows.json, which CMake reads too).
+const WINDOWS = JSON.parse(readFileSync(new URL("./windows.json",
+                                                import.meta.url), "utf8"));
+export const VIEWS = WINDOWS.views;
 
 // Puppeteer's viewport for a window VIEW (a name of VIEWS, or its form).
 export function viewport(view) {
@@ -160,8 +149,3 @@ export function worstStall(page) {
 
 // Run as a program, for CMake: the windows' names, the sizes' and the
 // whole ones', as three lines of CMake lists.
-if (process.argv[1] && import.meta.url === pathToFileURL(process.argv[1])
-  .href) {
-  console.log([Object.keys(VIEWS), SIZES, WHOLE].map((l) => l.join(";"))
-    .join("\n"));
-}

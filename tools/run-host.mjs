@@ -12,7 +12,7 @@
 // or "timeout" for a game that did not end in 5 s).
 import { readFileSync } from "node:fs";
 
-import { createWasiHost } from "./host/wasi-host.js";
+import { createWasiHost } from "../web/host/wasi-host.js";
 const option = process.argv.find((a) => a.startsWith("--piece="));
 const PIECE = option ? Number(option.slice(8)) : 3;
 const wasm = process.argv.slice(2).find((a) => !a.startsWith("--"));
