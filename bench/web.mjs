@@ -47,6 +47,7 @@ const { values: args } = parseArgs({
 });
 const verdicts = [];
 // The windows the page is opened in: a desktop's, and a phone's.
+/** @type {Array<[string, ReturnType<typeof viewport>]>} */
 const SIZES = ["desktop", "phone"].map((name) => [name, viewport(name)]);
 
 function figure(label, value, ok, limit) {
@@ -65,6 +66,7 @@ const median = (xs) => xs.slice().sort((a, b) => a - b)[xs.length >> 1];
 // Builds the page with the game compiled at LEVEL; returns its tree.
 function buildPage(level) {
   const tree = join(build, level.slice(1));
+  /** @type {import("node:child_process").ExecFileSyncOptions} */
   const quiet = { stdio: ["ignore", "ignore", "inherit"] };
   execFileSync("cmake", ["-S", root, "-B", tree, "--toolchain",
     join(root, "cmake", "wasi.cmake"), "-DBUILD_TESTING=OFF",
@@ -208,6 +210,7 @@ async function echoTime(browser, paths, presses, cpu) {
 // Builds the native game as a plain release build; returns its path.
 function buildNative() {
   const tree = join(build, "native");
+  /** @type {import("node:child_process").ExecFileSyncOptions} */
   const quiet = { stdio: ["ignore", "ignore", "inherit"] };
   execFileSync("cmake", ["-S", root, "-B", tree, "-DBUILD_TESTING=OFF",
     "-DCMAKE_BUILD_TYPE=Release"], quiet);
@@ -384,7 +387,7 @@ async function stallOf(browser, path, before, during, cpu, way = "paste") {
       if (text.endsWith("\n")) await page.keyboard.press("Enter");
     };
     const paste = (text) => way === "insert" && !text.startsWith("\x15")
-      ? insert(text) : page.evaluate((way) => {
+      ? insert(text) : page.evaluate(() => {
       const field = document.getElementById("line");
       // A text that starts with Ctrl-U starts with the key pressed.
       if (window.vaskText.startsWith("\x15")) {
@@ -396,7 +399,7 @@ async function stallOf(browser, path, before, during, cpu, way = "paste") {
       data.setData("text/plain", window.vaskText);
       field.dispatchEvent(new ClipboardEvent("paste", { clipboardData: data,
         bubbles: true, cancelable: true }));
-    }, way);
+    });
     await waitGame(page);
     for (const text of before) {
       await hand(text);

@@ -163,7 +163,8 @@ async function main() {
       const { name, view } = play;
       const seen = seenBy.get(play);
       const where = WHERE[name] ?? {};
-      const context = own ? browser : await browser.createBrowserContext();
+      const context = own ? browser
+        : await /** @type {any} */ (browser).createBrowserContext();
       const page = await open(context, seen, {
         ...where,
         view,

@@ -54,8 +54,9 @@ export function findBrowser(engine = "chromium") {
 // Starts ENGINE headless (its program found by findBrowser unless given);
 // returns an object with newPage() and close(), the page having the part of
 // puppeteer's Page that the tests use. OPTIONS go on to puppeteer.
-export function launchBrowser(engine = "chromium",
-                              { executablePath, ...options } = {}) {
+/** @param {{ executablePath?: string, [option: string]: any }} [given] */
+export function launchBrowser(engine = "chromium", given = {}) {
+  let { executablePath, ...options } = given;
   executablePath ??= findBrowser(engine);
   if (engine === "webkit") {
     return launchWebKit(executablePath);
@@ -79,7 +80,8 @@ function freePort() {
   return new Promise((resolve) => {
     const server = createServer();
     server.listen(0, "127.0.0.1", () => {
-      const { port } = server.address();
+      const { port } = /** @type {import("node:net").AddressInfo} */ (
+        server.address());
       server.close(() => resolve(port));
     });
   });
@@ -99,6 +101,7 @@ const keyOf = (name) => WEBDRIVER_KEYS[name] ??
 // Starts an Xvfb display that Xvfb itself picks among the free ones, so
 // that browsers started side by side never share one; returns [the
 // process, ":N"].
+/** @returns {Promise<[import("node:child_process").ChildProcess, string]>} */
 function startXvfb() {
   const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0",
     "1280x1024x24", "-nolisten", "tcp"],
@@ -117,6 +120,7 @@ function startXvfb() {
 // its address]. It cannot pick a port itself: one found free may be taken
 // before the driver binds it, so the driver must be seen to answer as a
 // WebDriver on it, or it is started again on another.
+/** @returns {Promise<[import("node:child_process").ChildProcess, string]>} */
 async function startDriver(driverPath, display) {
   for (let tries = 0; ; tries++) {
     const port = await freePort();

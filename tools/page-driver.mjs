@@ -40,8 +40,9 @@ function serve(file) {
   });
   server.unref();
   return new Promise((resolve) => server.listen(0, "127.0.0.1", () => {
-    resolve("http://127.0.0.1:" + server.address().port + "/" +
-            basename(file));
+    const { port } = /** @type {import("node:net").AddressInfo} */ (
+      server.address());
+    resolve("http://127.0.0.1:" + port + "/" + basename(file));
   }));
 }
 
@@ -89,7 +90,7 @@ export async function openPage(browser, file, failures, options = {}) {
 export async function screen(page) {
   // Writes still queued in xterm.js are parsed first.
   await page.evaluate(() => new Promise((resolve) => {
-    window.vask.terminal.write("", resolve);
+    window.vask.terminal.write("", () => resolve(undefined));
   }));
   return page.evaluate(() => {
     const buffer = window.vask.terminal.buffer.active;

@@ -69,6 +69,7 @@ export function screenOf(path, answers, cols = 80) {
   }
   const rows = (screen + output).split("\n").flatMap((line) =>
     line.match(new RegExp(".{1," + cols + "}", "g")) ?? [""]);
+  /** @type {string[] & { fixture?: string }} */
   const lines = rows.map((row) => row.trimEnd());
   while (lines.length && !lines[lines.length - 1]) lines.pop();
   // The fixture it comes from, from the clone's root, for a failure to name.

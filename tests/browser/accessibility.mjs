@@ -22,11 +22,9 @@ import {
   kicked,
   kicks,
   play,
-  press,
   sameScreen,
   screen,
   screenAt,
-  viewport,
   waitGame,
 } from "./harness.mjs";
 
@@ -188,7 +186,8 @@ export const SCENARIOS = {
       matchMedia("(forced-colors: active)").matches);
     await page.evaluate(() => new Promise(requestAnimationFrame));
     holds(await look(), "forced colours", true);
-    await page.evaluate(() => document.activeElement.blur());
+    await page.evaluate(() =>
+      /** @type {HTMLElement} */ (document.activeElement).blur());
     const away = await look();
     if (away.ring !== "none") {
       failures.push("forced colours: the terminal's focus ring shows " +

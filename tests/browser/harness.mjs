@@ -182,7 +182,8 @@ export function misplacedLetters(page) {
       const walk = document.createTreeWalker(row, NodeFilter.SHOW_TEXT);
       let col = 0;
       let shown = 0;
-      for (let node = walk.nextNode(); node; node = walk.nextNode()) {
+      for (let node = /** @type {Text} */ (walk.nextNode()); node;
+           node = /** @type {Text} */ (walk.nextNode())) {
         for (let i = 0; i < node.data.length; i++, col++) {
           if (/\s/.test(node.data[i]) || shown >= 3) continue;
           const range = document.createRange();
@@ -493,8 +494,9 @@ export const screenAt = async (page, path, answers) => screenOf(path, answers,
 
 // The line typed so far, as a screen reader reads it: the value of the
 // field labelled for answers (null where there is none).
-export const fieldValue = (page) => page.evaluate(() => document.querySelector(
-  "[aria-label='Your answer to the game']")?.value ?? null);
+export const fieldValue = (page) => page.evaluate(() =>
+  /** @type {HTMLInputElement | null} */ (document.querySelector(
+    "[aria-label='Your answer to the game']"))?.value ?? null);
 
 // The contrast of two CSS colours (rgb(...)), by WCAG's formula.
 export function contrast(a, b) {
@@ -592,7 +594,7 @@ export async function fits(page, failures, when) {
 export function settled(page) {
   return page.evaluate(() => new Promise((resolve) => {
     const t = window.vask.terminal;
-    t.write("", () => t.write("", resolve));
+    t.write("", () => t.write("", () => resolve(undefined)));
   }));
 }
 
@@ -620,7 +622,8 @@ export function lastLine(page) {
       if (row > start && !line.isWrapped) break;
       text += line.translateToString(true);
     }
-    const field = document.getElementById("line");
+    const field = /** @type {HTMLInputElement} */ (document.getElementById(
+      "line"));
     return { text: text.trimEnd(), cursor: (y - start) * t.cols + b.cursorX,
              cols: t.cols, field: field.value, caret: field.selectionStart };
   });

@@ -167,7 +167,8 @@ export const SCENARIOS = {
       failures.push("the field tells a phone's keyboard " +
                     JSON.stringify(hints) + ", not " + JSON.stringify(want));
     }
-    await page.evaluate(() => document.activeElement.blur());
+    await page.evaluate(() =>
+      /** @type {HTMLElement} */ (document.activeElement).blur());
     await page.tap("#terminal");
     const focused = await page.evaluate(() =>
       document.activeElement.id === "line");

@@ -43,7 +43,8 @@ async function editsAsAField(page, engine, name, failures) {
       if (id === "line") await waitGame(page);
     }
     const [line, plain] = await page.evaluate(() => [window.vask.line(),
-      document.getElementById("plain").value]);
+      /** @type {HTMLInputElement} */ (document.getElementById("plain"))
+        .value]);
     if (line !== plain) {
       failures.push(size + " characters, " + what + ": the line holds " +
                     line.length + " characters (" +
@@ -129,6 +130,7 @@ export const SCENARIOS = {
     // typed or pasted, in parts that Ctrl-D hands to the game one by one
     // (so that it reads part of the name and waits), ended by Enter or by
     // Ctrl-D twice: each comes back byte for byte.
+    /** @type {Array<[number, string, number, string]>} */
     const ways = [[18000, "typed", 1, "ctrl-d"], [24000, "typed", 3, "enter"],
                   [40000, "typed", 2, "ctrl-d"], [200000, "pasted", 4, "enter"],
                   [1000000, "pasted", 2, "ctrl-d"]];
@@ -282,8 +284,8 @@ export const SCENARIOS = {
     await captureOutput(page);
     await page.evaluate(() => {
       const start = window.setTimeout;
-      window.setTimeout = (fn, ms, ...rest) =>
-        ms >= 100 ? start(fn, ms, ...rest) : 0;
+      window.setTimeout = /** @type {any} */ ((fn, ms, ...rest) =>
+        ms >= 100 ? start(fn, ms, ...rest) : 0);
     });
     await insertText(page, "chromium", name + "\n");
     const ended = await page.waitForFunction(() => window.vask.state().ended,

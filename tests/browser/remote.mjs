@@ -47,6 +47,7 @@ export async function remote(args, open) {
   }
   let failures = [];
   const browser = await launchBrowser(args.engine);
+  /** @type {any} */
   let page = null;
   // Opens the page afresh (the last one closed) and says how it is laid out.
   const fresh = async (view = args.view) => {

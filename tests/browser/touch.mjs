@@ -222,8 +222,8 @@ export const SCENARIOS = {
       await touchButtonsPlaced(page, failures, name);
     }
     await page.tap("#paste");
-    await until(page, (text) => document.getElementById("line").value ===
-                text, kicks(KICKS_TO_WIN));
+    await until(page, (text) => /** @type {HTMLInputElement} */ (
+      document.getElementById("line")).value === text, kicks(KICKS_TO_WIN));
     const focused = await page.evaluate(() => document.activeElement.id);
     if (focused !== "line") {
       failures.push("Paste took the focus to " + JSON.stringify(focused));

@@ -16,6 +16,7 @@ const field = (text, at = text.length, from = text.length, to = from) =>
   ({ text, caret: at, from, to });
 
 // Each case: the field's states in turn, on a terminal of COLS columns.
+/** @type {Record<string, [number, ReturnType<typeof field>[]]>} */
 const CASES = {
   "typing at the end": [20, [field("1"), field("12"), field("123")]],
   "Backspace at the end": [20, [field("kick"), field("kic"), field("ki")]],

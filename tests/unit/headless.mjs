@@ -9,10 +9,15 @@ const { Terminal } = pkg;
 // A terminal of COLS x ROWS as the page opens it (line ends as CR LF, and
 // Backspace moving back over a wrapped row), with a write that waits until
 // it is parsed.
+/** @returns {Promise<InstanceType<typeof Terminal> &
+ *                     { put: (data: string) => Promise<void> }>} */
 export async function terminal(cols = 20, rows = 6) {
-  const t = new Terminal({ cols, rows, convertEol: true, scrollback: 1000,
-                           allowProposedApi: true });
-  t.put = (data) => new Promise((resolve) => t.write(data, resolve));
+  const t = Object.assign(new Terminal({ cols, rows, convertEol: true,
+                                         scrollback: 1000,
+                                         allowProposedApi: true }), {
+    put: (/** @type {string} */ data) => new Promise((resolve) =>
+      t.write(data, () => resolve(undefined))),
+  });
   await t.put("\x1b[?45h");
   return t;
 }

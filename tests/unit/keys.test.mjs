@@ -10,6 +10,7 @@ const ctrl = (name, mods = {}) => key(name, { ctrlKey: true, ...mods });
 const NONE = { fieldSelected: false, terminalSelected: false };
 
 test("keys and what they do", () => {
+  /** @type {Array<[string, any, any, any]>} */
   const cases = [
     ["Enter", key("Enter"), NONE, { type: "type", data: "\r" }],
     ["Ctrl+Enter is left alone", ctrl("Enter"), NONE, null],
@@ -51,6 +52,7 @@ test("keys and what they do", () => {
 
 test("where a key takes the caret along a long line", () => {
   const meta = (name) => key(name, { metaKey: true });
+  /** @type {Array<[string, any, string | null]>} */
   const cases = [
     ["ArrowLeft", key("ArrowLeft"), "back"],
     ["Ctrl+ArrowLeft, a word back", ctrl("ArrowLeft"), "back"],

@@ -185,6 +185,7 @@ test("a line longer than the screen edits where the screen shows it, and " +
     const caret = PROMPT.length + field.selectionStart;
     assert.equal(at, Math.max(caret, seen[0] * 20), what + ": the cursor");
   };
+  /** @type {Array<[string, () => void]>} */
   const steps = [
     ["Home", () => field.home()],
     ["a letter at the start", () => field.type("Y")],
@@ -304,6 +305,7 @@ test("a line longer than the field edits over its whole length as a " +
     assert.ok(at === want || (pending && at === want - 1),
               what + ": the cursor is at " + at + ", the caret at " + want);
   };
+  /** @type {Array<[string, () => void]>} */
   const steps = [
     ["pasted", () => {}],
     ["Backspace x3", () => ["Backspace", "Backspace", "Backspace"]

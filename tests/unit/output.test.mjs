@@ -20,6 +20,7 @@ function shown(...writes) {
 
 test("output is shown whole and in order, a piece at a time", async () => {
   const long = "n".repeat(3 * PIECE + 5);
+  /** @type {Array<[string, string[], number]>} */
   const cases = [
     ["a short write", ["Thanks for playing: Sam\n"], 1],
     ["one long write", [long], 4],

@@ -34,6 +34,7 @@ test("keys and text keep their order and their kind, slice by slice",
 });
 
 test("line ends are taken as Enter's CR, one each, across slices", async () => {
+  /** @type {Array<[string, string[], string]>} */
   const cases = [
     ["LF and CR LF", ["1\n2\r\nSam\r"], "1\r2\rSam\r"],
     ["a CR LF where a slice ends", ["a".repeat(SLICE - 1) + "\r\nb"],

@@ -37,6 +37,7 @@ export function createInputQueue() {
     size: () => waiting,
     // Copies into TARGET up to and including the first line end; returns
     // the count and whether a line ended.
+    /** @returns {[number, boolean]} */
     take(target) {
       let count = 0;
       let lineEnded = false;

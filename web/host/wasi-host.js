@@ -110,6 +110,7 @@ export function createWasiHost(output, options = {}) {
     return !killed;
   }
 
+  /** @param {WebAssembly.Module} module */
   async function run(module) {
     checkModule(module, imports);
     if (killed) {

@@ -15,7 +15,8 @@ import { isControl, visible } from "./visible.js";
 // selection [from, to).
 export const NOTHING_SHOWN = { text: "", caret: 0, from: 0, to: 0 };
 // Nothing after the field's text.
-const NOTHING_AFTER = { cells: 0, last: () => ({ text: "", cells: 0 }) };
+const NOTHING_AFTER = { cells: 0,
+  last: (/** @type {number} */ _cells) => ({ text: "", cells: 0 }) };
 
 // The field's state as the echo needs it: its text, where the caret is, and
 // the selection (none: an empty one at the end).

@@ -93,7 +93,7 @@ export function createLineView(field, echo, beyond, terminal, write) {
       out += back.echo;
       cursor = back.cursor;
     }
-    at.view = { shown, lead, cursor };
+    at.view = { shown, lead, cursor, reach: 0 };
     at.view.reach = echo.reachOf(at.view);
     write(out);
   }

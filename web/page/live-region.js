@@ -32,7 +32,7 @@ export function createLiveRegion(log) {
   return {
     speak(text) {
       if (!spoken) {
-        timer = setTimeout(flush, 100);
+        timer = window.setTimeout(flush, 100);
       }
       if (spoken.length <= LOG_CHUNK) {
         spoken += text.slice(0, HEARD_MOST);

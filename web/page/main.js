@@ -50,7 +50,8 @@ gameModule.catch(() => {
 
 const again = document.getElementById("again");
 const box = document.getElementById("terminal");
-const field = document.getElementById("line");
+const field = /** @type {HTMLInputElement} */ (document.getElementById(
+  "line"));
 const hint = document.getElementById("hint");
 const terminal = new Terminal({
   cols: 80,
@@ -115,7 +116,7 @@ const PUT_IN_MOST = 4096;
 const follow = () => {
   if (games.playing()) line.draw();
 };
-field.addEventListener("input", (event) => {
+field.addEventListener("input", (/** @type {InputEvent} */ event) => {
   toPrompt();
   // Text an engine put in without letting the page refuse it (Firefox's
   // insertText command): a long one is taken back out and goes the paced
@@ -136,7 +137,7 @@ field.addEventListener("keyup", follow);
 document.addEventListener("selectionchange", () => {
   if (document.activeElement === field) follow();
 });
-field.addEventListener("beforeinput", (event) => {
+field.addEventListener("beforeinput", (/** @type {InputEvent} */ event) => {
   const given = event.dataTransfer?.getData("text/plain") ?? event.data;
   if (event.inputType === "insertLineBreak" ||
       event.inputType === "insertParagraph") {
@@ -156,14 +157,14 @@ field.addEventListener("beforeinput", (event) => {
 });
 // What is copied or cut of the field is what is selected of the line.
 for (const kind of ["copy", "cut"]) {
-  field.addEventListener(kind, (event) => {
+  field.addEventListener(kind, (/** @type {ClipboardEvent} */ event) => {
     if (!line.wide()) return;
     event.preventDefault();
     event.clipboardData.setData("text/plain", line.selected());
     if (kind === "cut") keys("\x7f");
   });
 }
-field.addEventListener("paste", (event) => {
+field.addEventListener("paste", (/** @type {ClipboardEvent} */ event) => {
   event.preventDefault();
   text(event.clipboardData.getData("text/plain"));
 });

@@ -1,0 +1,35 @@
+// The names the page and its tests add to window: window.vask is the
+// page's face to the tests (main.js); the vask* ones the tests and the
+// benchmark keep in the page themselves.
+export {};
+
+declare global {
+  interface Window {
+    vask: {
+      terminal: import("@xterm/xterm").Terminal;
+      line: () => string;
+      state: () => any;
+      waiting: () => Promise<"prompt" | "ended">;
+      onOutput: (listener: (text: string) => void) => void;
+      cell: () => { width: number; height: number };
+      missingInsides: () => string[];
+    };
+    vaskOutput: string[];
+    vaskText: string;
+    vaskStall: any;
+    vaskTicker: any;
+    vaskSaved: any[];
+    vaskCompiled: Promise<WebAssembly.Module>;
+    vaskLetLoad: () => void;
+    vaskHeard: string;
+    vaskErrors: string[];
+    vaskDrawn: Promise<{ frames: number; ms: number }>;
+    vaskWrite: (text: string) => void;
+    // axe-core, as the accessibility scenario puts it in.
+    axe: any;
+  }
+  // Newer than this TypeScript's DOM.
+  interface FocusOptions {
+    focusVisible?: boolean;
+  }
+}
