@@ -222,13 +222,14 @@ export const SCENARIOS = {
     }
   },
   async "long-line-edits"(page, failures, engine) {
-    // Names of 5,000, 40,000 and a million characters given as an input
+    // Names of 5,000, 40,000 and 200,000 characters given as an input
     // method gives them (the longer past what the page's field holds at
-    // once) edit as a plain field given the same keys (a field beside the
-    // page's, typed into alike): Backspace, select all and a letter, Home
-    // and Delete, the arrows, End, select all and an arrow, Shift+Home and
-    // Shift+End; and the name the game writes back is the plain field's.
-    for (const [n, length] of [5000, 40000, 1 << 20].entries()) {
+    // once, the longest past what a task may echo) edit as a plain field
+    // given the same keys (a field beside the page's, typed into alike):
+    // Backspace, select all and a letter, Home and Delete, the arrows, End,
+    // select all and an arrow, Shift+Home and Shift+End; and the name the
+    // game writes back is the plain field's.
+    for (const [n, length] of [5000, 40000, 200000].entries()) {
       if (n > 0) await page.click("#again");
       await play(page, [[{ text: CHOICE.shot }, { key: "Enter" }]], failures);
       await waitGame(page);

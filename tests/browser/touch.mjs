@@ -210,8 +210,8 @@ export const SCENARIOS = {
     // Where a thumb is and no text, upright, turned, and with the
     // keyboard up (the visual viewport half as tall).
     const phone = viewport("phone");
+    await touchButtonsPlaced(page, failures, "upright");
     for (const [name, view] of [
-      ["upright", phone],
       ["turned", { ...phone, width: phone.height, height: phone.width }],
       ["the keyboard up", { ...phone, height: Math.round(phone.height / 2) }],
       ["upright again", phone]]) {
