@@ -31,7 +31,6 @@ function whole(text, at, step) {
 
 export function createAlong(field, beyond, cellsOf, shown) {
   const { sizes, long } = beyond;
-  const { at } = shown;
 
   // The field holds VALUE now, which starts at LEAD on the line, the
   // selection moved on by MOVED: drawn as it was.
@@ -41,8 +40,7 @@ export function createAlong(field, beyond, cellsOf, shown) {
     const direction = field.selectionDirection;
     field.value = value;
     field.setSelectionRange(place(from), place(to), direction);
-    at.before = null;
-    at.view = { ...at.view, shown: shown.stateNow(), lead };
+    shown.fieldAt(lead);
   }
 
   // A field grown too long hands its text ahead of the selection (or the
@@ -65,7 +63,7 @@ export function createAlong(field, beyond, cellsOf, shown) {
     if (text.length - from <= FIELD_MAX) to = text.length;
     const rest = text.slice(to);
     if (rest) beyond.addAfter(rest, cellsOf(rest));
-    holds(text.slice(from, to), at.view.lead + aheadCells, -from);
+    holds(text.slice(from, to), shown.lead() + aheadCells, -from);
   }
 
   // Moves the field along a long line before a key moves the caret: "back"
@@ -75,7 +73,7 @@ export function createAlong(field, beyond, cellsOf, shown) {
   function slide(kind) {
     const text = field.value;
     const { selectionStart: from, selectionEnd: to } = field;
-    let lead = at.view.lead;
+    let lead = shown.lead();
     if ((kind === "back" && from < NEAR) || kind === "start") {
       if (!sizes.ahead) return;
       shown.draw();
@@ -119,7 +117,7 @@ export function createAlong(field, beyond, cellsOf, shown) {
     if (!long()) return false;
     shown.draw();
     field.setSelectionRange(0, field.value.length, "forward");
-    at.wide = { ahead: true, after: true };
+    shown.markWide(true, true);
     shown.paintScreen();
     return true;
   }
@@ -134,7 +132,7 @@ export function createAlong(field, beyond, cellsOf, shown) {
     const anchor = field.selectionDirection === "backward" ? to : from;
     if (start) field.setSelectionRange(0, anchor, "backward");
     else field.setSelectionRange(anchor, field.value.length, "forward");
-    at.wide = { ahead: start, after: !start };
+    shown.markWide(start, !start);
     shown.paintScreen();
     return true;
   }
@@ -143,7 +141,7 @@ export function createAlong(field, beyond, cellsOf, shown) {
   // caret goes to the selection's start or end, or the line's.
   function collapse(reach) {
     const back = reach === "back" || reach === "start";
-    const { wide } = at;
+    const wide = shown.wide();
     let caret = back ? field.selectionStart : field.selectionEnd;
     if (reach === "start" || (back && wide.ahead)) {
       slide("start");
@@ -153,7 +151,7 @@ export function createAlong(field, beyond, cellsOf, shown) {
       caret = field.value.length;
     }
     field.setSelectionRange(caret, caret);
-    at.wide = null;
+    shown.unmarkWide();
     shown.paintScreen();
   }
 
@@ -164,7 +162,8 @@ export function createAlong(field, beyond, cellsOf, shown) {
   // where the caret goes, and null leaves the key to the field.
   function onKey(event) {
     const reach = reachOf(event);
-    if (at.wide && (event.key === "Backspace" || event.key === "Delete")) {
+    if (shown.wide() && (event.key === "Backspace" ||
+                         event.key === "Delete")) {
       return "erase";
     }
     if (event.key === "Backspace" && !event.ctrlKey && !event.altKey &&
@@ -175,7 +174,7 @@ export function createAlong(field, beyond, cellsOf, shown) {
     if (reach === "all") return selectAll() ? "done" : null;
     if ((reach === "start" || reach === "end") && event.shiftKey) {
       if (selectTo(reach === "start")) return "done";
-    } else if (reach && at.wide && !event.shiftKey) {
+    } else if (reach && shown.wide() && !event.shiftKey) {
       collapse(reach);
       return "done";
     }

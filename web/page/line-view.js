@@ -1,5 +1,6 @@
 // What the terminal shows of the line being typed, and how it is brought
-// up to the field (FIELD) as it changes: the echo of the field's text after
+// up to the field (FIELD) as it changes; it alone holds that state, which
+// the line's other parts change by the named operations it returns: the echo of the field's text after
 // what is drawn before it on the logical line, the part of a long line
 // after the field (BEYOND, beyond.js) moving with it, and the line drawn
 // anew where the terminal cannot follow. ECHO is the line's echo.js,
@@ -187,6 +188,55 @@ export function createLineView(field, echo, beyond, terminal, write) {
               stateNow(), reach);
   }
 
-  return { at, stateNow, restart, startAt, draw, drawAnew, paintEnd,
-           paintScreen, drawAtEnd, moveToEnd };
+  return {
+    stateNow, restart, startAt, draw, drawAnew, paintEnd, paintScreen,
+    drawAtEnd, moveToEnd,
+    // What is drawn of the field: its state, where it starts on the line,
+    // the cursor.
+    drawnState: () => at.view.shown,
+    lead: () => at.view.lead,
+    cursor: () => at.view.cursor,
+    // The field's selection going on past it, {ahead, after}, or null.
+    wide: () => at.wide,
+    markWide(ahead, after) {
+      at.wide = { ahead, after };
+    },
+    unmarkWide() {
+      at.wide = null;
+    },
+    // Whether what is drawn before the field's text on the line is known.
+    knowsBefore: () => at.before !== null,
+    forgetBefore() {
+      at.before = null;
+    },
+    // What is drawn before the field's text is the game's prompt now.
+    promptIsBefore() {
+      at.prompt = at.before;
+    },
+    // A new line: nothing before the field's text, nor a prompt.
+    newLine() {
+      at.before = at.prompt = "";
+    },
+    // The line is back to its prompt alone (a long line erased).
+    backToPrompt() {
+      at.before = at.prompt;
+    },
+    // The game's output left the cursor at CURSOR; after a line end
+    // (LINE_STARTS) nothing is drawn before it on its line.
+    outputTo(cursor, lineStarts) {
+      if (lineStarts) at.before = "";
+      at.view.cursor = cursor;
+    },
+    // The field now holds a part of the line that starts at LEAD, drawn as
+    // it was.
+    fieldAt(lead) {
+      at.before = null;
+      at.view = { ...at.view, shown: stateNow(), lead };
+    },
+    // The field's start is CELLS back on the line (the part ahead of it
+    // gone).
+    leadBack(cells) {
+      at.view = { ...at.view, lead: at.view.lead - cells };
+    },
+  };
 }

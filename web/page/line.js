@@ -30,29 +30,28 @@ export function createLine(field, widthOf, write, terminal) {
   const { sizes, long } = beyond;
   const shown = createLineView(field, echo, beyond, terminal, write);
   const along = createAlong(field, beyond, echo.cellsOf, shown);
-  const { at } = shown;
 
   // The field starts anew, empty; what was drawn of it stays, as part of
   // the line before the field's text.
   function clear() {
-    const drawn = visible(at.view.shown.text);
-    if (sizes.after) at.before = null;
+    const drawn = visible(shown.drawnState().text);
+    if (sizes.after) shown.forgetBefore();
     field.value = "";
     dropBeyond();
     shown.restart(drawn);
-    at.prompt = at.before;
+    shown.promptIsBefore();
   }
 
   function dropBeyond() {
     beyond.clear();
-    at.wide = null;
+    shown.unmarkWide();
   }
 
   // The echo has ended the line ("\r\n"): the next starts at the left.
   function newline() {
     field.value = "";
     dropBeyond();
-    at.before = at.prompt = "";
+    shown.newLine();
     shown.startAt(0, true);
   }
 
@@ -62,19 +61,18 @@ export function createLine(field, widthOf, write, terminal) {
   // write before TEXT.
   function output(text) {
     const rest = shown.moveToEnd();
-    const drawn = visible(at.view.shown.text);
+    const drawn = visible(shown.drawnState().text);
     const newlineAt = text.lastIndexOf("\n");
     if (newlineAt >= 0) {
       const after = text.slice(newlineAt + 1);
-      at.before = "";
-      at.view.cursor = printedTo(echo.cellsOf(after), terminal.cols);
+      shown.outputTo(printedTo(echo.cellsOf(after), terminal.cols), true);
       shown.restart(after);
     } else {
-      at.view.cursor = printedTo(at.view.cursor.pos + echo.cellsOf(text),
-                                 terminal.cols);
+      shown.outputTo(printedTo(shown.cursor().pos + echo.cellsOf(text),
+                               terminal.cols), false);
       shown.restart(drawn + text);
     }
-    at.prompt = at.before;
+    shown.promptIsBefore();
     return rest;
   }
 
@@ -88,7 +86,7 @@ export function createLine(field, widthOf, write, terminal) {
       shown.paintEnd(shown.stateNow());
       return;
     }
-    if (at.before === null) return;
+    if (!shown.knowsBefore()) return;
     const buffer = terminal.buffer.active;
     const y = buffer.baseY + buffer.cursorY;
     let rows = 0;
@@ -96,13 +94,13 @@ export function createLine(field, widthOf, write, terminal) {
     // A line that began above the screen cannot be reached.
     if (rows > buffer.cursorY) return;
     shown.drawAnew((rows > 0 ? "\x1b[" + rows + "A" : "") + "\r\x1b[J",
-                   at.view.shown);
+                   shown.drawnState());
   }
 
   // Puts TEXT in the field at its caret, in place of any selection (past
   // the field too).
   function insert(text) {
-    const drop = at.wide && dropWide();
+    const drop = shown.wide() && dropWide();
     field.setRangeText(text, field.selectionStart, field.selectionEnd, "end");
     if (drop) shown.paintEnd(shown.stateNow());
     if (field.value.length > FIELD_MAX) along.handOn();
@@ -112,24 +110,24 @@ export function createLine(field, widthOf, write, terminal) {
   // field's part is replaced. Returns whether what is drawn is to be drawn
   // anew after (all of it: the line is erased as by Ctrl-U instead).
   function dropWide() {
-    const { ahead, after } = at.wide;
-    at.wide = null;
+    const { ahead, after } = shown.wide();
+    shown.unmarkWide();
     if (ahead && after) {
       erase();
       return false;
     }
     if (ahead) {
-      at.view = { ...at.view, lead: at.view.lead - sizes.aheadCells };
+      shown.leadBack(sizes.aheadCells);
       beyond.drop("ahead");
     }
     if (after) beyond.drop("after");
-    at.before = null;
+    shown.forgetBefore();
     return true;
   }
 
   // Backspace typed as a character (not at the field, which edits itself).
   function backspace() {
-    if (at.wide) {
+    if (shown.wide()) {
       if (dropWide()) {
         field.setRangeText("", field.selectionStart, field.selectionEnd,
                            "end");
@@ -150,18 +148,18 @@ export function createLine(field, widthOf, write, terminal) {
       shown.draw();
       const gone = beyond.takeAhead(1);
       write(echo.erasing(gone.text));
-      at.before = null;
-      shown.startAt(at.view.cursor.pos - gone.cells);
+      shown.forgetBefore();
+      shown.startAt(shown.cursor().pos - gone.cells);
     }
   }
 
   // Ctrl-U: the whole line is erased. A line longer than the screen takes
   // the screen's part of it.
   function erase() {
-    at.wide = null;
+    shown.unmarkWide();
     shown.drawAtEnd();
-    const { lead } = at.view;
-    const { text } = at.view.shown;
+    const lead = shown.lead();
+    const { text } = shown.drawnState();
     const start = lead - sizes.aheadCells;
     const end = lead + echo.cellsOf(text) + sizes.afterCells;
     let out;
@@ -169,10 +167,10 @@ export function createLine(field, widthOf, write, terminal) {
     if (end - start > terminal.cols * terminal.rows) {
       out = "\x1b[H\x1b[J";
       pos = 0;
-      at.before = at.prompt = "";
+      shown.newLine();
     } else if (long()) {
-      out = echo.moveTo(at.view.cursor, start, terminal.cols).echo + "\x1b[J";
-      at.before = at.prompt;
+      out = echo.moveTo(shown.cursor(), start, terminal.cols).echo + "\x1b[J";
+      shown.backToPrompt();
     } else {
       out = shown.moveToEnd() + echo.erasing(text);
     }
@@ -197,7 +195,7 @@ export function createLine(field, widthOf, write, terminal) {
     // The terminal was reset: nothing is drawn, the cursor at the start.
     reset() {
       dropBeyond();
-      at.before = at.prompt = "";
+      shown.newLine();
       shown.startAt(0, true);
     },
     // The whole line typed so far, and END, as the bytes the game reads, in
@@ -207,10 +205,11 @@ export function createLine(field, widthOf, write, terminal) {
     heard: (limit) => (beyond.firstAhead(limit) + field.value +
                        beyond.firstAfter(limit)).slice(0, limit),
     // What is selected of the line, and whether it goes on past the field.
-    selected: () => (at.wide?.ahead ? beyond.firstAhead(Infinity) : "") +
+    selected: () => (shown.wide()?.ahead ? beyond.firstAhead(Infinity)
+      : "") +
       field.value.slice(field.selectionStart, field.selectionEnd) +
-      (at.wide?.after ? beyond.textAfter() : ""),
-    wide: () => at.wide !== null,
+      (shown.wide()?.after ? beyond.textAfter() : ""),
+    wide: () => shown.wide() !== null,
     // Whether nothing has been typed on the line.
     empty: () => !long() && !field.value,
     // The echo of whole lines typed into an empty line, which skip the
