@@ -50,22 +50,26 @@ async function doubleTapWord(page, word) {
 }
 
 // Swipes a finger DY px up the terminal (a negative DY: down), in STEPS
-// moves MS apart; with MS above 30 the finger rests before it lifts.
+// moves MS apart; with MS above 30 the finger rests 150 ms before it
+// lifts. Each event carries the time it stands for, so that the gesture's
+// speed is the one asked for however busy the machine is.
 async function swipe(page, dy, steps, ms) {
   const cdp = await page.createCDPSession();
   const at = await page.$eval(DOM.screen, (e) => {
     const r = e.getBoundingClientRect();
     return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
   });
-  const touch = (type, y) => cdp.send("Input.dispatchTouchEvent", { type,
+  const start = Date.now() / 1000;
+  const touch = (type, y, after) => cdp.send("Input.dispatchTouchEvent", {
+    type, timestamp: start + after / 1000,
     touchPoints: y === null ? [] : [{ x: at.x, y }] });
-  await touch("touchStart", at.y);
+  await touch("touchStart", at.y, 0);
   for (let n = 1; n <= steps; n++) {
-    await touch("touchMove", at.y - dy * n / steps);
+    await touch("touchMove", at.y - dy * n / steps, n * ms);
     await pause(ms);
   }
   if (ms > 30) await pause(150);
-  await touch("touchEnd", null);
+  await touch("touchEnd", null, steps * ms + (ms > 30 ? 150 : 0));
 }
 
 export const SCENARIOS = {
