@@ -1,7 +1,8 @@
 // Finds and starts the browser engines the page's tests, its benchmark and
 // its screenshot use: Chromium and Firefox through puppeteer-core (CDP and
 // WebDriver BiDi), WebKit (WebKitGTK's MiniBrowser, the engine of every
-// browser on an iPhone) through its WebDriver under a virtual X display.
+// browser on an iPhone) through its WebDriver, by selenium-webdriver, under
+// a virtual X display.
 // Their background traffic is off, since the machine may have no network;
 // root needs Chromium's --no-sandbox, which turns the sandbox off, so only
 // root gets it.
@@ -10,6 +11,9 @@ import { accessSync, constants, writeFileSync } from "node:fs";
 import { createServer } from "node:net";
 import { delimiter, join } from "node:path";
 import puppeteer from "puppeteer-core";
+import { Capabilities, Key, WebDriver } from "selenium-webdriver";
+import { HttpClient, Executor as HttpExecutor }
+  from "selenium-webdriver/http/index.js";
 
 const PROGRAMS = {
   chromium: ["CHROMIUM", ["chromium", "chromium-browser", "google-chrome"]],
@@ -89,13 +93,14 @@ function freePort() {
 
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// The WebDriver keys for puppeteer's key names.
-const WEBDRIVER_KEYS = { Enter: "\uE007", Backspace: "\uE003", Tab: "\uE004",
-  Control: "\uE009", Shift: "\uE008", Escape: "\uE00C", PageUp: "\uE00E",
-  PageDown: "\uE00F", End: "\uE010", Home: "\uE011", ArrowLeft: "\uE012",
-  ArrowUp: "\uE013", ArrowRight: "\uE014", ArrowDown: "\uE015",
-  Delete: "\uE017", F2: "\uE032" };
-const keyOf = (name) => WEBDRIVER_KEYS[name] ??
+// selenium-webdriver's keys for puppeteer's key names.
+const SELENIUM_KEYS = { Enter: Key.ENTER, Backspace: Key.BACK_SPACE,
+  Tab: Key.TAB, Control: Key.CONTROL, Shift: Key.SHIFT, Escape: Key.ESCAPE,
+  PageUp: Key.PAGE_UP, PageDown: Key.PAGE_DOWN, End: Key.END, Home: Key.HOME,
+  ArrowLeft: Key.ARROW_LEFT, ArrowUp: Key.ARROW_UP,
+  ArrowRight: Key.ARROW_RIGHT, ArrowDown: Key.ARROW_DOWN,
+  Delete: Key.DELETE, F2: Key.F2 };
+const keyOf = (name) => SELENIUM_KEYS[name] ??
   (name.startsWith("Key") ? name.slice(3).toLowerCase() : name);
 
 // Starts an Xvfb display that Xvfb itself picks among the free ones, so
@@ -144,46 +149,41 @@ async function startDriver(driverPath, display) {
 // A WebDriver command that has not answered in this long never will.
 const COMMAND_MS = 30000;
 
-// WebKit through WebKitWebDriver, in an Xvfb display of its own.
+// The script that runs FN in the page and answers with its result, the
+// page's errors and the resources it asked for since it was opened.
+const IN_PAGE = "const done = arguments[arguments.length - 1];" +
+  "Promise.resolve((FN)(...Array.from(arguments).slice(0, -1)))" +
+  ".then((v) => done({ v, e: window.vaskErrors || [], " +
+  "r: performance.getEntriesByType('resource').map((x) => x.name) }), " +
+  "(e) => done({ x: String(e) }));";
+
+// WebKit through WebKitWebDriver, in an Xvfb display of its own, driven
+// by selenium-webdriver; the page it returns has the part of puppeteer's
+// Page that the tests use.
 async function launchWebKit(driverPath) {
   const [xvfb, display] = await startXvfb();
-  const [driver, base] = await startDriver(driverPath, display);
-  async function call(method, path, body) {
-    const response = await fetch(base + path, { method,
-      signal: AbortSignal.timeout(COMMAND_MS),
-      headers: { "Content-Type": "application/json" },
-      body: body === undefined ? undefined : JSON.stringify(body) });
-    const { value } = await response.json();
-    if (value && value.error) {
-      throw new Error("WebDriver " + path + ": " + value.error + ": " +
-                      value.message);
-    }
-    return value;
-  }
-  let session = null;
-  for (let tries = 0; !session; tries++) {
+  const [server, base] = await startDriver(driverPath, display);
+  const capabilities = new Capabilities({ "webkitgtk:browserOptions": {
+    binary: MINIBROWSER.find(executable), args: ["--automation"] } });
+  let driver = null;
+  // The browser may not take a session the moment its driver answers.
+  for (let tries = 0; !driver; tries++) {
     try {
-      session = await call("POST", "/session", { capabilities: {
-        alwaysMatch: { "webkitgtk:browserOptions": {
-          binary: MINIBROWSER.find(executable), args: ["--automation"] } } } });
+      driver = await WebDriver.createSession(
+        new HttpExecutor(new HttpClient(base)), capabilities);
     } catch (error) {
       if (tries > 50) throw error;
       await pause(100);
     }
   }
-  const at = "/session/" + session.sessionId;
+  await driver.manage().setTimeouts({ script: COMMAND_MS });
   const handlers = { pageerror: [], console: [], request: [] };
   const onLoad = [];
   const seen = new Set();
 
   async function evaluate(fn, ...args) {
-    const value = await call("POST", at + "/execute/async", {
-      script: "const done = arguments[arguments.length - 1];" +
-        "Promise.resolve((" + fn.toString() + ")(...Array.from(arguments)" +
-        ".slice(0, -1))).then((v) => done({ v, e: window.vaskErrors || [], " +
-        "r: performance.getEntriesByType('resource').map((x) => x.name) }), " +
-        "(e) => done({ x: String(e) }));",
-      args });
+    const value = await driver.executeAsyncScript(
+      IN_PAGE.replace("FN", fn.toString()), ...args);
     if (value.x) throw new Error(value.x);
     for (const message of value.e.splice(0)) {
       if (seen.has("e" + message)) continue;
@@ -197,27 +197,26 @@ async function launchWebKit(driverPath) {
     }
     return value.v;
   }
-  const actions = (list) => call("POST", at + "/actions",
-    { actions: [{ type: "key", id: "keyboard", actions: list }] });
+  const keys = (list) => {
+    const actions = driver.actions();
+    for (const [down, key] of list) {
+      if (down) actions.keyDown(key);
+      else actions.keyUp(key);
+    }
+    return actions.perform();
+  };
   const page = {
     on: (event, handler) => handlers[event]?.push(handler),
     // Run once the page has loaded, the nearest WebDriver comes to it.
     evaluateOnNewDocument: async (fn, ...args) => onLoad.push([fn, args]),
-    setViewport: ({ width, height }) => call("POST", at + "/window/rect",
-                                             { width, height }),
+    setViewport: ({ width, height }) =>
+      driver.manage().window().setRect({ width, height }),
     goto: async (url) => {
-      await call("POST", at + "/url", { url });
+      await driver.get(url);
       // The navigation's answer can come before the page takes scripts.
-      for (let tries = 0; ; tries++) {
-        try {
-          const state = await call("POST", at + "/execute/sync",
-            { script: "return document.readyState", args: [] });
-          if (state === "complete") break;
-        } catch (error) {
-          if (tries > 50) throw error;
-        }
-        await pause(100);
-      }
+      await driver.wait(async () => (await driver.executeScript(
+        "return document.readyState").catch(() => null)) === "complete",
+      COMMAND_MS);
       await evaluate(() => {
         window.vaskErrors = [];
         window.addEventListener("error", (e) => window.vaskErrors.push(
@@ -232,21 +231,20 @@ async function launchWebKit(driverPath) {
       document.querySelector(selector).click(), selector),
     // The window's content as a PNG, at PATH.
     screenshot: async ({ path }) => writeFileSync(path, Buffer.from(
-      await call("GET", at + "/screenshot"), "base64")),
+      await driver.takeScreenshot(), "base64")),
     keyboard: {
-      type: (text) => actions([...text].flatMap((ch) => [
-        { type: "keyDown", value: ch }, { type: "keyUp", value: ch }])),
-      press: (name) => actions([{ type: "keyDown", value: keyOf(name) },
-        { type: "keyUp", value: keyOf(name) }]),
-      down: (name) => actions([{ type: "keyDown", value: keyOf(name) }]),
-      up: (name) => actions([{ type: "keyUp", value: keyOf(name) }]),
+      type: (text) => keys([...text].flatMap((ch) => [[true, ch],
+                                                      [false, ch]])),
+      press: (name) => keys([[true, keyOf(name)], [false, keyOf(name)]]),
+      down: (name) => keys([[true, keyOf(name)]]),
+      up: (name) => keys([[false, keyOf(name)]]),
     },
   };
   return {
     newPage: async () => page,
     close: async () => {
-      await call("DELETE", at).catch(() => {});
-      driver.kill();
+      await driver.quit().catch(() => {});
+      server.kill();
       xvfb.kill();
     },
   };
