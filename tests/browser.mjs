@@ -9,7 +9,7 @@
 //   browser.mjs --list
 //
 // With --remote it opens the page (from a local web server with --served)
-// and takes moves from the terminal runner, tests/terminal.py (see
+// and takes moves from the terminal runner, tests/page_screens.py (see
 // browser/remote.mjs). Each NAME is one of the page's own scenarios, which
 // have no terminal's screen to compare (each file of browser/ holds those
 // of one behaviour, and says where each runs), played a fresh page each, a

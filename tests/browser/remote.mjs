@@ -1,4 +1,4 @@
-// The page driven remotely by the terminal runner, tests/terminal.py,
+// The page driven remotely by the terminal runner, tests/page_screens.py,
 // which plays the terminal's scenarios on it as on any terminal: one JSON
 // object a line on standard input, each answered by one on standard output.
 import { createInterface } from "node:readline";
