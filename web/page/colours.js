@@ -27,12 +27,16 @@ function systemTheme() {
   return theme;
 }
 
-// Gives TERMINAL its colours now and whenever forced colours change.
+const forced = () => window.matchMedia?.("(forced-colors: active)");
+
+// The terminal's colours now: given when it is made, so that its style is
+// set once, before it first draws.
+export const themeNow = () => (forced()?.matches ? systemTheme()
+  : pageTheme());
+
+// Gives TERMINAL its colours whenever forced colours change.
 export function followColours(terminal) {
-  const forced = window.matchMedia?.("(forced-colors: active)");
-  const apply = () => {
-    terminal.options.theme = forced?.matches ? systemTheme() : pageTheme();
-  };
-  forced?.addEventListener("change", apply);
-  apply();
+  forced()?.addEventListener("change", () => {
+    terminal.options.theme = themeNow();
+  });
 }

@@ -5,7 +5,7 @@
 import { Terminal } from "@xterm/xterm";
 import { GAME } from "game-module";
 import { copy } from "./clipboard.js";
-import { followColours } from "./colours.js";
+import { followColours, themeNow } from "./colours.js";
 import { fitTerminal } from "./fit.js";
 import { createGames } from "./game.js";
 import { keyAction } from "./keys.js";
@@ -64,6 +64,7 @@ const terminal = new Terminal({
   cursorInactiveStyle: "block",
   // The page says when typing returns to the prompt (toPrompt below).
   scrollOnUserInput: false,
+  theme: themeNow(),
 });
 terminal.open(box);
 // The terminal takes no input of its own, and nothing listens to what it
