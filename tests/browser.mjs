@@ -25,6 +25,7 @@ import * as clipboard from "./browser/clipboard.mjs";
 import * as input from "./browser/input.mjs";
 import * as layout from "./browser/layout.mjs";
 import * as lifecycle from "./browser/lifecycle.mjs";
+import * as longEdits from "./browser/long-edits.mjs";
 import * as longInput from "./browser/long-input.mjs";
 import { remote } from "./browser/remote.mjs";
 import * as story from "./browser/story.mjs";
@@ -32,7 +33,7 @@ import * as touch from "./browser/touch.mjs";
 
 const PAGES_AT_ONCE = 3;
 const FILES = { accessibility, clipboard, input, layout, lifecycle,
-  "long-input": longInput, story, touch };
+  "long-edits": longEdits, "long-input": longInput, story, touch };
 // Every scenario, and where it runs: {engines, view, served, slowLoad,
 // noWasm, scriptsOff, axe, bySize}, by its name.
 const SCENARIOS = Object.assign({}, ...Object.values(FILES)
