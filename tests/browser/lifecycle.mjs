@@ -4,6 +4,7 @@
 // Chromium alone at its default size.
 import {
   CHOICE,
+  DOM,
   FIRST_SCREEN,
   SHOT,
   endWithAShot,
@@ -52,7 +53,8 @@ export const SCENARIOS = {
   },
   async "after-play-again"(page, failures, engine) {
     // Text an on-screen keyboard inserts goes to the new game at once,
-    // whichever way Play again was pressed.
+    // whichever way Play again was pressed; the field and the cursor, gone
+    // at the end, are back.
     const ways = engine === "chromium" ? ["click", "tap", "Enter"]
       : ["click", "Enter"];
     await play(page, [[{ text: CHOICE.shot }, { key: "Enter" }],
@@ -63,7 +65,18 @@ export const SCENARIOS = {
       else if (way === "tap") await page.tap("#again");
       else await page.click("#again");
       await waitGame(page);
-      await insertText(page, engine, "2");
+      const back = await page.evaluate((dom) => ({
+        field: document.getElementById("line").checkVisibility() &&
+          document.activeElement?.id === "line",
+        cursor: !!document.querySelector("#terminal " + dom.rows + " " +
+                                         dom.cursor),
+      }), DOM);
+      if (!back.field || !back.cursor) {
+        failures.push("after Play again (" + way + ") " + (back.field ? ""
+          : "the field has not the keyboard ") + (back.cursor ? ""
+          : "no cursor is drawn"));
+      }
+      await insertText(page, engine, CHOICE.shot);
       await page.keyboard.press("Enter");
       await play(page, [[{ text: "Sam" }, { key: "Enter" }]], failures);
       await gameOver(page, failures);

@@ -9,9 +9,10 @@ import { parseNextWriteAtOnce, showCursor } from "./xterm-insides.js";
 
 const ECHO_PIECE = 2048;
 const OUTPUT_PIECE = 32768;
-// A full reset (RIS); then Backspace moves back over a row the line
-// wrapped onto.
-const RESET = "\x1bc\x1b[?45h";
+// A full reset (RIS), the cursor shown (xterm.js's reset keeps it hidden
+// if the last game ended so), and Backspace moving back over a row the
+// line wrapped onto.
+const RESET = "\x1bc\x1b[?25h\x1b[?45h";
 const HIDE_CURSOR = "\x1b[?25l";
 
 export function createWriter(terminal) {
