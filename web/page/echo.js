@@ -114,39 +114,60 @@ export function createEcho(widthOf) {
   // its visible end of at most n cells, {text, cells}}; it moves with the
   // field's end.
   function update(view, state, cols, rows, after = NOTHING_AFTER) {
-    const { shown, lead, cursor } = view;
+    const { shown, lead } = view;
     const reach = reachOf(view, after.cells);
     const { text, caret, from, to } = state;
     if (text === shown.text && caret === shown.caret && from === shown.from &&
         to === shown.to) {
       return { echo: "", view };
     }
-    let same = 0;
-    while (same < text.length && text[same] === shown.text[same]) same++;
-    same = Math.min(same, from === shown.from && to === shown.to ? same
-      : Math.min(from, shown.from));
-    // Never between the halves of a surrogate pair.
-    if (same > 0 && (text.charCodeAt(same - 1) & 0xfc00) === 0xd800) same--;
+    const same = sameUpTo(shown, state);
     const next = { text, caret, from, to };
-    const at = (n) => lead + cellsOf(text.slice(0, n));
-    const end = at(text.length);
-    const top = topOf(reach, cols, rows);
+    const end = lead + cellsOf(text);
     const plain = from === text.length && shown.from === shown.text.length &&
       !after.cells;
     const atEnd = shown.caret === shown.text.length && caret === text.length;
     const drawn = (cursorNow) => ({ shown: next, lead, cursor: cursorNow,
                                     reach: Math.max(reach,
                                                     end + after.cells) });
+    // Typed at the end, or erased from it, as a terminal echoes.
     if (plain && atEnd && same === shown.text.length) {
       return { echo: visible(text.slice(same)),
                view: drawn(printedTo(end, cols)) };
     }
-    if (plain && atEnd && same === text.length && end >= top) {
+    if (plain && atEnd && same === text.length &&
+        end >= topOf(reach, cols, rows)) {
       return { echo: erasing(shown.text.slice(same)),
                view: drawn({ pos: end, pending: false }) };
     }
-    // From where the two differ on (or the screen's top, if that is lower),
-    // drawn anew; the cursor back to the caret.
+    const { echo, cursor, lost } = drawAnew(view, next, same, reach, cols,
+                                            rows, after);
+    return { echo, view: drawn(cursor), lost };
+  }
+
+  // Where the field's text as drawn (SHOWN) and as it is (STATE) begin to
+  // differ, no later than a selection that changed, and never between the
+  // halves of a surrogate pair.
+  function sameUpTo(shown, { text, from, to }) {
+    let same = 0;
+    while (same < text.length && text[same] === shown.text[same]) same++;
+    same = Math.min(same, from === shown.from && to === shown.to ? same
+      : Math.min(from, shown.from));
+    if (same > 0 && (text.charCodeAt(same - 1) & 0xfc00) === 0xd800) same--;
+    return same;
+  }
+
+  // The echo that draws the field's text NEXT anew from SAME (or the
+  // screen's top, if that is lower), what follows it moved with its end,
+  // the cursor back at the caret: {echo, cursor, lost}, lost when the
+  // line's end has gone above the screen (the line shortened by more than
+  // the screen holds) and nothing of it shows.
+  function drawAnew(view, next, same, reach, cols, rows, after) {
+    const { shown, lead, cursor } = view;
+    const { text, caret } = next;
+    const at = (n) => lead + cellsOf(text.slice(0, n));
+    const end = at(text.length);
+    const top = topOf(reach, cols, rows);
     let start = same;
     let pos = at(same);
     while (pos < top && start < text.length) {
@@ -169,10 +190,10 @@ export function createEcho(widthOf) {
     // top.
     if (start < text.length || pos >= top) now = printedTo(end, cols);
     const ended = lead + cellsOf(shown.text);
+    const lineEnd = end + after.cells;
     if (after.cells && ended !== end) {
       // What follows the field moves with its end: its part on the screen
       // is drawn anew.
-      const lineEnd = end + after.cells;
       const last = after.last(lineEnd - Math.max(end, top));
       echo += moveTo(now, lineEnd - last.cells, cols).echo;
       echo += visible(last.text);
@@ -181,16 +202,13 @@ export function createEcho(widthOf) {
     if (ended > end) {
       echo += "\x1b[J";
     }
-    const lineEnd = end + after.cells;
     const topNow = topOf(Math.max(reach, lineEnd), cols, rows);
     if (caret < text.length || after.cells || lineEnd < topNow) {
       const back = moveTo(now, Math.max(at(caret), topNow), cols);
       echo += back.echo;
       now = back.cursor;
     }
-    // The line's end has gone above the screen (the line shortened by more
-    // than the screen holds): nothing of it shows.
-    return { echo, view: drawn(now), lost: lineEnd < topNow };
+    return { echo, cursor: now, lost: lineEnd < topNow };
   }
 
   return { cellsOf, erasing, paint, moveTo, reachOf, topOf, update };
