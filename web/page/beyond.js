@@ -28,72 +28,74 @@ function lastCells(text, cells, cellsOf) {
   return { text: text.slice(at), cells: taken };
 }
 
+// Puts a piece of TEXT (of CELLS cells) at the end of LIST, or its start,
+// encoded now or once needed.
+function add(list, text, cells, atEnd, encodeNow) {
+  if (!text) return;
+  const piece = { text, cells,
+                  bytes: encodeNow ? encoder.encode(text) : null };
+  if (atEnd) list.push(piece);
+  else list.unshift(piece);
+}
+
+// Takes about N characters (all: Infinity) from the end (or the start) of
+// LIST; returns {text, cells}.
+function take(list, n, fromEnd, cellsOf) {
+  let text = "";
+  let cells = 0;
+  while (list.length && text.length < n) {
+    const piece = fromEnd ? list[list.length - 1] : list[0];
+    const want = n - text.length;
+    let cut = fromEnd ? Math.max(0, piece.text.length - want)
+      : Math.min(piece.text.length, want);
+    if (splits(piece.text, cut)) cut += fromEnd ? -1 : 1;
+    const whole = fromEnd ? cut === 0 : cut === piece.text.length;
+    const part = fromEnd ? piece.text.slice(cut) : piece.text.slice(0, cut);
+    const partCells = whole ? piece.cells : cellsOf(part);
+    if (whole) {
+      if (fromEnd) list.pop();
+      else list.shift();
+    } else {
+      piece.text = fromEnd ? piece.text.slice(0, cut) : piece.text.slice(cut);
+      piece.cells -= partCells;
+      piece.bytes = null;
+    }
+    text = fromEnd ? part + text : text + part;
+    cells += partCells;
+  }
+  return { text, cells };
+}
+
+// The end of LIST that takes at most CELLS cells: only its last pieces are
+// looked at.
+function lastOf(list, cells, cellsOf) {
+  let text = "";
+  for (let n = list.length - 1; n >= 0 && cells > 0; n--) {
+    const whole = list[n].text;
+    let from = Math.max(0, whole.length - cells);
+    if (splits(whole, from)) from++;
+    const part = whole.slice(from);
+    text = part + text;
+    if (from > 0 || cellsOf(text) >= cells) break;
+  }
+  return lastCells(text, cells, cellsOf);
+}
+
+// The first LIMIT characters of LIST.
+function first(list, limit) {
+  let text = "";
+  for (const piece of list) {
+    if (text.length >= limit) break;
+    text += piece.text.slice(0, limit - text.length);
+  }
+  return text;
+}
+
 export function createBeyond(cellsOf) {
   // Each {text, cells, bytes (null until needed)}, in the line's order.
   let ahead = [];
   let after = [];
   const sizes = { ahead: 0, after: 0, aheadCells: 0, afterCells: 0 };
-
-  function add(list, text, cells, atEnd, encodeNow) {
-    if (!text) return;
-    const piece = { text, cells,
-                    bytes: encodeNow ? encoder.encode(text) : null };
-    if (atEnd) list.push(piece);
-    else list.unshift(piece);
-  }
-
-  // Takes about N characters (all: Infinity) from the end (or the start) of
-  // LIST; returns {text, cells}.
-  function take(list, n, fromEnd) {
-    let text = "";
-    let cells = 0;
-    while (list.length && text.length < n) {
-      const piece = fromEnd ? list[list.length - 1] : list[0];
-      const want = n - text.length;
-      let cut = fromEnd ? Math.max(0, piece.text.length - want)
-        : Math.min(piece.text.length, want);
-      if (splits(piece.text, cut)) cut += fromEnd ? -1 : 1;
-      const whole = fromEnd ? cut === 0 : cut === piece.text.length;
-      const part = fromEnd ? piece.text.slice(cut) : piece.text.slice(0, cut);
-      const partCells = whole ? piece.cells : cellsOf(part);
-      if (whole) {
-        if (fromEnd) list.pop();
-        else list.shift();
-      } else {
-        piece.text = fromEnd ? piece.text.slice(0, cut) : piece.text.slice(cut);
-        piece.cells -= partCells;
-        piece.bytes = null;
-      }
-      text = fromEnd ? part + text : text + part;
-      cells += partCells;
-    }
-    return { text, cells };
-  }
-
-  // The end of LIST that takes at most CELLS cells: only its last pieces
-  // are looked at.
-  function lastOf(list, cells) {
-    let text = "";
-    for (let n = list.length - 1; n >= 0 && cells > 0; n--) {
-      const whole = list[n].text;
-      let from = Math.max(0, whole.length - cells);
-      if (splits(whole, from)) from++;
-      const part = whole.slice(from);
-      text = part + text;
-      if (from > 0 || cellsOf(text) >= cells) break;
-    }
-    return lastCells(text, cells, cellsOf);
-  }
-
-  function first(list, limit) {
-    let text = "";
-    for (const piece of list) {
-      if (text.length >= limit) break;
-      text += piece.text.slice(0, limit - text.length);
-    }
-    return text;
-  }
-
   const count = () => {
     sizes.ahead = ahead.reduce((sum, p) => sum + p.text.length, 0);
     sizes.after = after.reduce((sum, p) => sum + p.text.length, 0);
@@ -118,19 +120,19 @@ export function createBeyond(cellsOf) {
     // About N characters off the end of the part ahead, or the start of the
     // part after: {text, cells}.
     takeAhead(n) {
-      const got = take(ahead, n, true);
+      const got = take(ahead, n, true, cellsOf);
       count();
       return got;
     },
     takeAfter(n) {
-      const got = take(after, n, false);
+      const got = take(after, n, false, cellsOf);
       count();
       return got;
     },
     // The visible ends of the part ahead and the part after that take at
     // most CELLS cells: {text, cells}.
-    lastAhead: (cells) => lastOf(ahead, cells),
-    lastAfter: (cells) => lastOf(after, cells),
+    lastAhead: (cells) => lastOf(ahead, cells, cellsOf),
+    lastAfter: (cells) => lastOf(after, cells, cellsOf),
     clear() {
       ahead = [];
       after = [];

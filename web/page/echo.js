@@ -35,181 +35,193 @@ export function printedTo(pos, cols) {
 // name of megabytes written back costs a scan, not a call a character.
 const ASCII = /[\x20-\x7e]+/y;
 
+// The cells TEXT takes as echoed.
+function cellsOf(text, widthOf) {
+  let cells = 0;
+  for (let at = 0; at < text.length;) {
+    ASCII.lastIndex = at;
+    if (ASCII.test(text)) {
+      cells += ASCII.lastIndex - at;
+      at = ASCII.lastIndex;
+      continue;
+    }
+    const ch = String.fromCodePoint(text.codePointAt(at));
+    cells += isControl(ch) ? visible(ch).length : widthOf(ch);
+    at += ch.length;
+  }
+  return cells;
+}
+
+// The echo that erases TEXT, ending where the cursor is: a character at a
+// time, as wide as it was drawn.
+function erasing(text, cellsOf) {
+  let echo = "";
+  for (const ch of text) {
+    const cells = cellsOf(ch);
+    echo += "\b".repeat(cells) + " ".repeat(cells) + "\b".repeat(cells);
+  }
+  return echo;
+}
+
+// The echo of the line SHOWN from AT on, its selection in reverse video.
+function paint(shown, at) {
+  const { text, from, to } = shown;
+  const start = Math.max(at, from);
+  const end = Math.max(at, to);
+  return visible(text.slice(at, start)) + (end > start ? "\x1b[7m" +
+    visible(text.slice(start, end)) + "\x1b[27m" : "") +
+    visible(text.slice(end));
+}
+
+// The echo that moves CURSOR to POS on a terminal of COLS columns (the
+// row there exists), and the cursor then.
+function moveTo(cursor, pos, cols) {
+  if (pos === cursor.pos) {
+    return { echo: "", cursor };
+  }
+  const row = cursor.pending ? cursor.pos / cols - 1
+    : Math.floor(cursor.pos / cols);
+  const to = Math.floor(pos / cols);
+  const echo = (row > to ? "\x1b[" + (row - to) + "A"
+    : to > row ? "\x1b[" + (to - row) + "B" : "") +
+    "\x1b[" + (pos % cols + 1) + "G";
+  return { echo, cursor: { pos, pending: false } };
+}
+
+// The furthest cell of the line VIEW has drawn to, with AFTER cells
+// drawn after the field's text.
+function reachOf({ reach = 0, lead, shown }, after, cellsOf) {
+  return Math.max(reach, lead + cellsOf(shown.text) + after);
+}
+
+// The first cell of the line still on a screen of ROWS rows, once the
+// line has reached REACH: its rows above have scrolled into the
+// scrollback, which no cursor move reaches.
+function topOf(reach, cols, rows) {
+  const last = reach > 0 ? Math.floor((reach - 1) / cols) : 0;
+  return rows ? Math.max(0, last - (rows - 1)) * cols : 0;
+}
+
+// The echo that brings the terminal from VIEW ({shown, lead: where the
+// line's text starts, cursor, reach: the furthest cell it has drawn to})
+// to the field's STATE, on a terminal of COLS columns and ROWS rows, and
+// the view then. An edit above the screen (in a line longer than the
+// screen) is drawn from the screen's first row on: what has scrolled
+// away stays as it was drawn, and the cursor waits at the screen's top
+// while the caret is up there. AFTER is the line's text after the
+// field's, when the field holds a part of a long line: {cells, last(n):
+// its visible end of at most n cells, {text, cells}}; it moves with the
+// field's end. CELLSOF counts the cells of a text.
+function update(cellsOf, view, state, cols, rows, after = NOTHING_AFTER) {
+  const { shown, lead } = view;
+  const reach = reachOf(view, after.cells, cellsOf);
+  const { text, caret, from, to } = state;
+  if (text === shown.text && caret === shown.caret && from === shown.from &&
+      to === shown.to) {
+    return { echo: "", view };
+  }
+  const same = sameUpTo(shown, state);
+  const next = { text, caret, from, to };
+  const end = lead + cellsOf(text);
+  const plain = from === text.length && shown.from === shown.text.length &&
+    !after.cells;
+  const atEnd = shown.caret === shown.text.length && caret === text.length;
+  const drawn = (cursorNow) => ({ shown: next, lead, cursor: cursorNow,
+                                  reach: Math.max(reach,
+                                                  end + after.cells) });
+  // Typed at the end, or erased from it, as a terminal echoes.
+  if (plain && atEnd && same === shown.text.length) {
+    return { echo: visible(text.slice(same)),
+             view: drawn(printedTo(end, cols)) };
+  }
+  if (plain && atEnd && same === text.length &&
+      end >= topOf(reach, cols, rows)) {
+    return { echo: erasing(shown.text.slice(same), cellsOf),
+             view: drawn({ pos: end, pending: false }) };
+  }
+  const { echo, cursor, lost } = drawAnew(cellsOf, view, next, same, reach,
+                                          cols, rows, after);
+  return { echo, view: drawn(cursor), lost };
+}
+
+// Where the field's text as drawn (SHOWN) and as it is (STATE) begin to
+// differ, no later than a selection that changed, and never between the
+// halves of a surrogate pair.
+function sameUpTo(shown, { text, from, to }) {
+  let same = 0;
+  while (same < text.length && text[same] === shown.text[same]) same++;
+  same = Math.min(same, from === shown.from && to === shown.to ? same
+    : Math.min(from, shown.from));
+  if (same > 0 && (text.charCodeAt(same - 1) & 0xfc00) === 0xd800) same--;
+  return same;
+}
+
+// The echo that draws the field's text NEXT anew from SAME (or the
+// screen's top, if that is lower), what follows it moved with its end,
+// the cursor back at the caret: {echo, cursor, lost}, lost when the
+// line's end has gone above the screen (the line shortened by more than
+// the screen holds) and nothing of it shows.
+function drawAnew(cellsOf, view, next, same, reach, cols, rows, after) {
+  const { shown, lead, cursor } = view;
+  const { text, caret } = next;
+  const at = (n) => lead + cellsOf(text.slice(0, n));
+  const end = at(text.length);
+  const top = topOf(reach, cols, rows);
+  let start = same;
+  let pos = at(same);
+  while (pos < top && start < text.length) {
+    const ch = String.fromCodePoint(text.codePointAt(start));
+    pos += cellsOf(ch);
+    start += ch.length;
+  }
+  const parked = cursor.pos !== lead + cellsOf(shown.text.slice(0,
+                                                                shown.caret));
+  let echo;
+  let now;
+  if (start < shown.caret || parked || start !== same) {
+    ({ echo, cursor: now } = moveTo(cursor, Math.max(pos, top), cols));
+  } else {
+    echo = visible(shown.text.slice(shown.caret, same));
+    now = printedTo(pos, cols);
+  }
+  echo += paint(next, start);
+  // Where nothing is left to draw on the screen, the cursor stays at its
+  // top.
+  if (start < text.length || pos >= top) now = printedTo(end, cols);
+  const ended = lead + cellsOf(shown.text);
+  const lineEnd = end + after.cells;
+  if (after.cells && ended !== end) {
+    // What follows the field moves with its end: its part on the screen
+    // is drawn anew.
+    const last = after.last(lineEnd - Math.max(end, top));
+    echo += moveTo(now, lineEnd - last.cells, cols).echo;
+    echo += visible(last.text);
+    now = printedTo(lineEnd, cols);
+  }
+  if (ended > end) {
+    echo += "\x1b[J";
+  }
+  const topNow = topOf(Math.max(reach, lineEnd), cols, rows);
+  if (caret < text.length || after.cells || lineEnd < topNow) {
+    const back = moveTo(now, Math.max(at(caret), topNow), cols);
+    echo += back.echo;
+    now = back.cursor;
+  }
+  return { echo, cursor: now, lost: lineEnd < topNow };
+}
+
+// The echo of the line, for a terminal whose characters take widthOf(ch)
+// cells: the functions above, with the cells counted so.
 export function createEcho(widthOf) {
-  // The cells TEXT takes as echoed.
-  function cellsOf(text) {
-    let cells = 0;
-    for (let at = 0; at < text.length;) {
-      ASCII.lastIndex = at;
-      if (ASCII.test(text)) {
-        cells += ASCII.lastIndex - at;
-        at = ASCII.lastIndex;
-        continue;
-      }
-      const ch = String.fromCodePoint(text.codePointAt(at));
-      cells += isControl(ch) ? visible(ch).length : widthOf(ch);
-      at += ch.length;
-    }
-    return cells;
-  }
-
-  // The echo that erases TEXT, ending where the cursor is: a character at a
-  // time, as wide as it was drawn.
-  function erasing(text) {
-    let echo = "";
-    for (const ch of text) {
-      const cells = cellsOf(ch);
-      echo += "\b".repeat(cells) + " ".repeat(cells) + "\b".repeat(cells);
-    }
-    return echo;
-  }
-
-  // The echo of the line SHOWN from AT on, its selection in reverse video.
-  function paint(shown, at) {
-    const { text, from, to } = shown;
-    const start = Math.max(at, from);
-    const end = Math.max(at, to);
-    return visible(text.slice(at, start)) + (end > start ? "\x1b[7m" +
-      visible(text.slice(start, end)) + "\x1b[27m" : "") +
-      visible(text.slice(end));
-  }
-
-  // The echo that moves CURSOR to POS on a terminal of COLS columns (the
-  // row there exists), and the cursor then.
-  function moveTo(cursor, pos, cols) {
-    if (pos === cursor.pos) {
-      return { echo: "", cursor };
-    }
-    const row = cursor.pending ? cursor.pos / cols - 1
-      : Math.floor(cursor.pos / cols);
-    const to = Math.floor(pos / cols);
-    const echo = (row > to ? "\x1b[" + (row - to) + "A"
-      : to > row ? "\x1b[" + (to - row) + "B" : "") +
-      "\x1b[" + (pos % cols + 1) + "G";
-    return { echo, cursor: { pos, pending: false } };
-  }
-
-  // The furthest cell of the line VIEW has drawn to, with AFTER cells
-  // drawn after the field's text.
-  function reachOf({ reach = 0, lead, shown }, after = 0) {
-    return Math.max(reach, lead + cellsOf(shown.text) + after);
-  }
-
-  // The first cell of the line still on a screen of ROWS rows, once the
-  // line has reached REACH: its rows above have scrolled into the
-  // scrollback, which no cursor move reaches.
-  function topOf(reach, cols, rows) {
-    const last = reach > 0 ? Math.floor((reach - 1) / cols) : 0;
-    return rows ? Math.max(0, last - (rows - 1)) * cols : 0;
-  }
-
-  // The echo that brings the terminal from VIEW ({shown, lead: where the
-  // line's text starts, cursor, reach: the furthest cell it has drawn to})
-  // to the field's STATE, on a terminal of COLS columns and ROWS rows, and
-  // the view then. An edit above the screen (in a line longer than the
-  // screen) is drawn from the screen's first row on: what has scrolled
-  // away stays as it was drawn, and the cursor waits at the screen's top
-  // while the caret is up there. AFTER is the line's text after the
-  // field's, when the field holds a part of a long line: {cells, last(n):
-  // its visible end of at most n cells, {text, cells}}; it moves with the
-  // field's end.
-  function update(view, state, cols, rows, after = NOTHING_AFTER) {
-    const { shown, lead } = view;
-    const reach = reachOf(view, after.cells);
-    const { text, caret, from, to } = state;
-    if (text === shown.text && caret === shown.caret && from === shown.from &&
-        to === shown.to) {
-      return { echo: "", view };
-    }
-    const same = sameUpTo(shown, state);
-    const next = { text, caret, from, to };
-    const end = lead + cellsOf(text);
-    const plain = from === text.length && shown.from === shown.text.length &&
-      !after.cells;
-    const atEnd = shown.caret === shown.text.length && caret === text.length;
-    const drawn = (cursorNow) => ({ shown: next, lead, cursor: cursorNow,
-                                    reach: Math.max(reach,
-                                                    end + after.cells) });
-    // Typed at the end, or erased from it, as a terminal echoes.
-    if (plain && atEnd && same === shown.text.length) {
-      return { echo: visible(text.slice(same)),
-               view: drawn(printedTo(end, cols)) };
-    }
-    if (plain && atEnd && same === text.length &&
-        end >= topOf(reach, cols, rows)) {
-      return { echo: erasing(shown.text.slice(same)),
-               view: drawn({ pos: end, pending: false }) };
-    }
-    const { echo, cursor, lost } = drawAnew(view, next, same, reach, cols,
-                                            rows, after);
-    return { echo, view: drawn(cursor), lost };
-  }
-
-  // Where the field's text as drawn (SHOWN) and as it is (STATE) begin to
-  // differ, no later than a selection that changed, and never between the
-  // halves of a surrogate pair.
-  function sameUpTo(shown, { text, from, to }) {
-    let same = 0;
-    while (same < text.length && text[same] === shown.text[same]) same++;
-    same = Math.min(same, from === shown.from && to === shown.to ? same
-      : Math.min(from, shown.from));
-    if (same > 0 && (text.charCodeAt(same - 1) & 0xfc00) === 0xd800) same--;
-    return same;
-  }
-
-  // The echo that draws the field's text NEXT anew from SAME (or the
-  // screen's top, if that is lower), what follows it moved with its end,
-  // the cursor back at the caret: {echo, cursor, lost}, lost when the
-  // line's end has gone above the screen (the line shortened by more than
-  // the screen holds) and nothing of it shows.
-  function drawAnew(view, next, same, reach, cols, rows, after) {
-    const { shown, lead, cursor } = view;
-    const { text, caret } = next;
-    const at = (n) => lead + cellsOf(text.slice(0, n));
-    const end = at(text.length);
-    const top = topOf(reach, cols, rows);
-    let start = same;
-    let pos = at(same);
-    while (pos < top && start < text.length) {
-      const ch = String.fromCodePoint(text.codePointAt(start));
-      pos += cellsOf(ch);
-      start += ch.length;
-    }
-    const parked = cursor.pos !== lead + cellsOf(shown.text.slice(0,
-                                                                  shown.caret));
-    let echo;
-    let now;
-    if (start < shown.caret || parked || start !== same) {
-      ({ echo, cursor: now } = moveTo(cursor, Math.max(pos, top), cols));
-    } else {
-      echo = visible(shown.text.slice(shown.caret, same));
-      now = printedTo(pos, cols);
-    }
-    echo += paint(next, start);
-    // Where nothing is left to draw on the screen, the cursor stays at its
-    // top.
-    if (start < text.length || pos >= top) now = printedTo(end, cols);
-    const ended = lead + cellsOf(shown.text);
-    const lineEnd = end + after.cells;
-    if (after.cells && ended !== end) {
-      // What follows the field moves with its end: its part on the screen
-      // is drawn anew.
-      const last = after.last(lineEnd - Math.max(end, top));
-      echo += moveTo(now, lineEnd - last.cells, cols).echo;
-      echo += visible(last.text);
-      now = printedTo(lineEnd, cols);
-    }
-    if (ended > end) {
-      echo += "\x1b[J";
-    }
-    const topNow = topOf(Math.max(reach, lineEnd), cols, rows);
-    if (caret < text.length || after.cells || lineEnd < topNow) {
-      const back = moveTo(now, Math.max(at(caret), topNow), cols);
-      echo += back.echo;
-      now = back.cursor;
-    }
-    return { echo, cursor: now, lost: lineEnd < topNow };
-  }
-
-  return { cellsOf, erasing, paint, moveTo, reachOf, topOf, update };
+  const cells = (text) => cellsOf(text, widthOf);
+  return {
+    cellsOf: cells,
+    erasing: (text) => erasing(text, cells),
+    paint,
+    moveTo,
+    reachOf: (view, after = 0) => reachOf(view, after, cells),
+    topOf,
+    update: (view, state, cols, rows, after) =>
+      update(cells, view, state, cols, rows, after),
+  };
 }
