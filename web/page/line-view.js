@@ -1,10 +1,12 @@
 // What the terminal shows of the line being typed, and how it is brought
 // up to the field (FIELD) as it changes; it alone holds that state, which
-// the line's other parts change by the named operations it returns: the echo of the field's text after
-// what is drawn before it on the logical line, the part of a long line
-// after the field (BEYOND, beyond.js) moving with it, and the line drawn
-// anew where the terminal cannot follow. ECHO is the line's echo.js,
-// TERMINAL gives columns, rows and the buffer; write(echo) draws.
+// the line's other parts change by the named operations it returns: the
+// echo of the field's text after what is drawn before it on the logical
+// line, the part of a long line after the field (BEYOND, beyond.js) moving
+// with it, and the line drawn anew where the terminal cannot follow. ECHO
+// is the line's echo.js, TERMINAL gives columns, rows and the buffer;
+// write(echo) draws. The module's functions take V, the view: those parts
+// and its state, AT, which nothing outside this module sees.
 import { NOTHING_SHOWN, fieldState, printedTo } from "./echo.js";
 import { visible } from "./visible.js";
 
@@ -13,10 +15,170 @@ import { visible } from "./visible.js";
 const REDRAW_MAX = 65536;
 const REVERSE = ["\x1b[7m", "\x1b[27m"];
 
+// What is drawn after the field's text, for the echo.
+function afterOf(v) {
+  return { cells: v.sizes.afterCells, last: v.beyond.lastAfter };
+}
+
+function stateNow(v) {
+  const { field } = v;
+  return fieldState(field.value, field.selectionStart, field.selectionEnd,
+                    field.selectionDirection);
+}
+
+// The field's text from now on starts at the cursor, after TEXT drawn.
+function restart(v, text) {
+  const { before } = v.at;
+  v.at.before = before === null || before.length + text.length > REDRAW_MAX
+    ? null : before + text;
+  // Followed by more of the line, the cursor was moved there, not left
+  // by a print.
+  const cursor = v.sizes.after ? v.at.view.cursor
+    : printedTo(v.at.view.cursor.pos, v.terminal.cols);
+  v.at.view = { shown: NOTHING_SHOWN, lead: cursor.pos, cursor,
+                reach: v.echo.reachOf(v.at.view, v.sizes.afterCells) };
+}
+
+// Nothing of the field drawn, the cursor at POS (not after a print); on
+// a new line, nothing drawn beyond it either.
+function startAt(v, pos, fresh = false) {
+  v.at.view = { shown: NOTHING_SHOWN, lead: pos,
+                cursor: { pos, pending: false },
+                reach: fresh ? pos
+                  : v.echo.reachOf(v.at.view, v.sizes.afterCells) };
+}
+
+// Brings the terminal up to the field. A line whose end has gone above
+// the screen is drawn anew at its top (what scrolled away stays).
+function draw(v) {
+  const state = stateNow(v);
+  const { wide } = v.at;
+  if (wide && ((wide.ahead && state.from > 0) ||
+               (wide.after && state.to < state.text.length))) {
+    v.at.wide = null;
+    paintScreen(v);
+    return;
+  }
+  const next = v.echo.update(v.at.view, state, v.terminal.cols,
+                             v.terminal.rows, afterOf(v));
+  if (next.lost && v.beyond.long()) {
+    paintEnd(v, state);
+  } else if (next.lost) {
+    drawAnew(v, "\x1b[H\x1b[J", state);
+  } else {
+    v.at.view = next.view;
+    if (next.echo) v.write(next.echo);
+  }
+}
+
+// Writes OUT, then the line's text before the field and SHOWN, the
+// cursor at its caret.
+function drawAnew(v, out, shown) {
+  const lead = v.echo.cellsOf(v.at.before ?? "");
+  out += (v.at.before ?? "") + v.echo.paint(shown, 0);
+  let cursor = printedTo(lead + v.echo.cellsOf(shown.text), v.terminal.cols);
+  if (shown.caret < shown.text.length) {
+    const back = v.echo.moveTo(cursor, lead +
+      v.echo.cellsOf(shown.text.slice(0, shown.caret)), v.terminal.cols);
+    out += back.echo;
+    cursor = back.cursor;
+  }
+  v.at.view = { shown, lead, cursor, reach: 0 };
+  v.at.view.reach = v.echo.reachOf(v.at.view);
+  v.write(out);
+}
+
+// Writes OUT, which leaves the cursor at CURSOR, then a long line anew
+// from its cell TOP to its end (what is selected in reverse video), the
+// cursor at the caret: SHOWN is the field's state, REACH where the line
+// then reaches.
+function paintFrom(v, top, out, cursor, shown, reach) {
+  const { lead } = v.at.view;
+  const { cols, rows } = v.terminal;
+  const selected = (part, text) => (v.at.wide?.[part] && text
+    ? REVERSE[0] + visible(text) + REVERSE[1] : visible(text));
+  const fieldEnd = lead + v.echo.cellsOf(shown.text);
+  const end = fieldEnd + v.sizes.afterCells;
+  // The first character of TEXT, which starts at cell FROM, at or past
+  // TOP: [its index, its cell].
+  const onScreen = (text, from) => {
+    let index = 0;
+    let pos = from;
+    while (pos < top && index < text.length) {
+      const ch = String.fromCodePoint(text.codePointAt(index));
+      pos += v.echo.cellsOf(ch);
+      index += ch.length;
+    }
+    return [index, pos];
+  };
+  const [start, pos] = onScreen(shown.text, lead);
+  const ahead = v.beyond.lastAhead(Math.max(0, lead - top));
+  const rest = v.beyond.lastAfter(end - Math.max(top, fieldEnd));
+  // The line's own start, the game's prompt, where the screen shows it.
+  const promptEnd = lead - v.sizes.aheadCells;
+  const [from, promptAt] = top < promptEnd && v.at.prompt !== null
+    ? onScreen(v.at.prompt, 0) : [0, null];
+  const prompt = promptAt === null ? "" : v.at.prompt.slice(from);
+  const first = prompt ? promptAt : ahead.cells ? lead - ahead.cells
+    : start < shown.text.length ? pos : end - rest.cells;
+  out += v.echo.moveTo(cursor, first, cols).echo + "\x1b[J" + prompt +
+    selected("ahead", ahead.text) + v.echo.paint(shown, start) +
+    selected("after", rest.text);
+  const caret = lead + v.echo.cellsOf(shown.text.slice(0, shown.caret));
+  const back = v.echo.moveTo(printedTo(end, cols),
+                             Math.max(caret, v.echo.topOf(reach, cols, rows)),
+                           cols);
+  v.at.view = { shown, lead, cursor: back.cursor, reach };
+  v.write(out + back.echo);
+}
+
+// Draws the line as it is to be handed on: no selection, the caret at
+// its end.
+function drawAtEnd(v) {
+  v.field.setSelectionRange(v.field.value.length, v.field.value.length);
+  draw(v);
+}
+
+// The echo that takes the cursor from the caret to the end of the line
+// (past what follows the field, its last cells drawn again, so that the
+// cursor is where a print leaves it).
+function moveToEnd(v) {
+  const { shown, lead } = v.at.view;
+  const fieldEnd = lead + v.echo.cellsOf(shown.text);
+  const end = fieldEnd + v.sizes.afterCells;
+  if (shown.caret === shown.text.length && v.at.view.cursor.pos === end) {
+    return "";
+  }
+  const cols = v.terminal.cols;
+  let out = visible(shown.text.slice(shown.caret));
+  if (v.sizes.afterCells) {
+    const last = v.beyond.lastAfter(2);
+    out = v.echo.moveTo(v.at.view.cursor, end - last.cells, cols).echo +
+      visible(last.text);
+  }
+  v.at.view = { shown: { ...shown, caret: shown.text.length }, lead,
+                cursor: printedTo(end, cols), reach: v.at.view.reach };
+  return out;
+}
+
+// The end of a long line, as much as the screen holds, anew from the
+// screen's top (rows scrolled away stay as they were): the field's state
+// is STATE.
+function paintEnd(v, state) {
+  const end = v.at.view.lead + v.echo.cellsOf(state.text) + v.sizes.afterCells;
+  const top = v.echo.topOf(end, v.terminal.cols, v.terminal.rows);
+  paintFrom(v, top, "\x1b[H\x1b[J", { pos: top, pending: false }, state, end);
+}
+
+// All of a long line anew from the screen's top, as the field is now.
+function paintScreen(v) {
+  const { reach, cursor } = v.at.view;
+  paintFrom(v, v.echo.topOf(reach, v.terminal.cols, v.terminal.rows), "",
+            cursor, stateNow(v), reach);
+}
+
 export function createLineView(field, echo, beyond, terminal, write) {
-  const { sizes, long } = beyond;
-  // What is drawn after the field's text, for the echo.
-  const after = () => ({ cells: sizes.afterCells, last: beyond.lastAfter });
+  const { sizes } = beyond;
   // What is drawn: VIEW, the field's text as shown, where it starts on the
   // logical line (in cells), the cursor, and the furthest cell the line has
   // reached; BEFORE, the text drawn before it on that line (null: too long
@@ -34,163 +196,17 @@ export function createLineView(field, echo, beyond, terminal, write) {
     prompt: "",
   };
 
-  const stateNow = () => fieldState(field.value, field.selectionStart,
-                                    field.selectionEnd,
-                                    field.selectionDirection);
-
-  // The field's text from now on starts at the cursor, after TEXT drawn.
-  function restart(text) {
-    const { before } = at;
-    at.before = before === null || before.length + text.length > REDRAW_MAX
-      ? null : before + text;
-    // Followed by more of the line, the cursor was moved there, not left
-    // by a print.
-    const cursor = sizes.after ? at.view.cursor
-      : printedTo(at.view.cursor.pos, terminal.cols);
-    at.view = { shown: NOTHING_SHOWN, lead: cursor.pos, cursor,
-                reach: echo.reachOf(at.view, sizes.afterCells) };
-  }
-
-  // Nothing of the field drawn, the cursor at POS (not after a print); on
-  // a new line, nothing drawn beyond it either.
-  function startAt(pos, fresh = false) {
-    at.view = { shown: NOTHING_SHOWN, lead: pos,
-                cursor: { pos, pending: false },
-                reach: fresh ? pos : echo.reachOf(at.view, sizes.afterCells) };
-  }
-
-  // Brings the terminal up to the field. A line whose end has gone above
-  // the screen is drawn anew at its top (what scrolled away stays).
-  function draw() {
-    const state = stateNow();
-    const { wide } = at;
-    if (wide && ((wide.ahead && state.from > 0) ||
-                 (wide.after && state.to < state.text.length))) {
-      at.wide = null;
-      paintScreen();
-      return;
-    }
-    const next = echo.update(at.view, state, terminal.cols, terminal.rows,
-                             after());
-    if (next.lost && long()) {
-      paintEnd(state);
-    } else if (next.lost) {
-      drawAnew("\x1b[H\x1b[J", state);
-    } else {
-      at.view = next.view;
-      if (next.echo) write(next.echo);
-    }
-  }
-
-  // Writes OUT, then the line's text before the field and SHOWN, the
-  // cursor at its caret.
-  function drawAnew(out, shown) {
-    const lead = echo.cellsOf(at.before ?? "");
-    out += (at.before ?? "") + echo.paint(shown, 0);
-    let cursor = printedTo(lead + echo.cellsOf(shown.text), terminal.cols);
-    if (shown.caret < shown.text.length) {
-      const back = echo.moveTo(cursor, lead +
-        echo.cellsOf(shown.text.slice(0, shown.caret)), terminal.cols);
-      out += back.echo;
-      cursor = back.cursor;
-    }
-    at.view = { shown, lead, cursor, reach: 0 };
-    at.view.reach = echo.reachOf(at.view);
-    write(out);
-  }
-
-  // Writes OUT, which leaves the cursor at CURSOR, then a long line anew
-  // from its cell TOP to its end (what is selected in reverse video), the
-  // cursor at the caret: SHOWN is the field's state, REACH where the line
-  // then reaches.
-  function paintFrom(top, out, cursor, shown, reach) {
-    const { lead } = at.view;
-    const { cols, rows } = terminal;
-    const selected = (part, text) => (at.wide?.[part] && text
-      ? REVERSE[0] + visible(text) + REVERSE[1] : visible(text));
-    const fieldEnd = lead + echo.cellsOf(shown.text);
-    const end = fieldEnd + sizes.afterCells;
-    // The first character of TEXT, which starts at cell FROM, at or past
-    // TOP: [its index, its cell].
-    const onScreen = (text, from) => {
-      let index = 0;
-      let pos = from;
-      while (pos < top && index < text.length) {
-        const ch = String.fromCodePoint(text.codePointAt(index));
-        pos += echo.cellsOf(ch);
-        index += ch.length;
-      }
-      return [index, pos];
-    };
-    const [start, pos] = onScreen(shown.text, lead);
-    const ahead = beyond.lastAhead(Math.max(0, lead - top));
-    const rest = beyond.lastAfter(end - Math.max(top, fieldEnd));
-    // The line's own start, the game's prompt, where the screen shows it.
-    const promptEnd = lead - sizes.aheadCells;
-    const [from, promptAt] = top < promptEnd && at.prompt !== null
-      ? onScreen(at.prompt, 0) : [0, null];
-    const prompt = promptAt === null ? "" : at.prompt.slice(from);
-    const first = prompt ? promptAt : ahead.cells ? lead - ahead.cells
-      : start < shown.text.length ? pos : end - rest.cells;
-    out += echo.moveTo(cursor, first, cols).echo + "\x1b[J" + prompt +
-      selected("ahead", ahead.text) + echo.paint(shown, start) +
-      selected("after", rest.text);
-    const caret = lead + echo.cellsOf(shown.text.slice(0, shown.caret));
-    const back = echo.moveTo(printedTo(end, cols),
-                             Math.max(caret, echo.topOf(reach, cols, rows)),
-                             cols);
-    at.view = { shown, lead, cursor: back.cursor, reach };
-    write(out + back.echo);
-  }
-
-  // Draws the line as it is to be handed on: no selection, the caret at
-  // its end.
-  function drawAtEnd() {
-    field.setSelectionRange(field.value.length, field.value.length);
-    draw();
-  }
-
-  // The echo that takes the cursor from the caret to the end of the line
-  // (past what follows the field, its last cells drawn again, so that the
-  // cursor is where a print leaves it).
-  function moveToEnd() {
-    const { shown, lead } = at.view;
-    const fieldEnd = lead + echo.cellsOf(shown.text);
-    const end = fieldEnd + sizes.afterCells;
-    if (shown.caret === shown.text.length && at.view.cursor.pos === end) {
-      return "";
-    }
-    const cols = terminal.cols;
-    let out = visible(shown.text.slice(shown.caret));
-    if (sizes.afterCells) {
-      const last = beyond.lastAfter(2);
-      out = echo.moveTo(at.view.cursor, end - last.cells, cols).echo +
-        visible(last.text);
-    }
-    at.view = { shown: { ...shown, caret: shown.text.length }, lead,
-                cursor: printedTo(end, cols), reach: at.view.reach };
-    return out;
-  }
-
-  // The end of a long line, as much as the screen holds, anew from the
-  // screen's top (rows scrolled away stay as they were): the field's state
-  // is STATE.
-  function paintEnd(state) {
-    const end = at.view.lead + echo.cellsOf(state.text) + sizes.afterCells;
-    const top = echo.topOf(end, terminal.cols, terminal.rows);
-    paintFrom(top, "\x1b[H\x1b[J", { pos: top, pending: false }, state, end);
-  }
-
-  // All of a long line anew from the screen's top, as the field is now.
-  function paintScreen() {
-    const { reach, cursor } = at.view;
-    paintFrom(echo.topOf(reach, terminal.cols, terminal.rows), "", cursor,
-              stateNow(), reach);
-  }
-
+  const v = { field, echo, beyond, terminal, write, sizes, at };
   return {
-    stateNow, restart, startAt, draw, drawAnew, paintEnd, paintScreen,
-    drawAtEnd, moveToEnd,
+    stateNow: () => stateNow(v),
+    restart: (text) => restart(v, text),
+    startAt: (pos, fresh) => startAt(v, pos, fresh),
+    draw: () => draw(v),
+    drawAnew: (out, shown) => drawAnew(v, out, shown),
+    paintEnd: (state) => paintEnd(v, state),
+    paintScreen: () => paintScreen(v),
+    drawAtEnd: () => drawAtEnd(v),
+    moveToEnd: () => moveToEnd(v),
     // What is drawn of the field: its state, where it starts on the line,
     // the cursor.
     drawnState: () => at.view.shown,
@@ -231,7 +247,7 @@ export function createLineView(field, echo, beyond, terminal, write) {
     // it was.
     fieldAt(lead) {
       at.before = null;
-      at.view = { ...at.view, shown: stateNow(), lead };
+      at.view = { ...at.view, shown: stateNow(v), lead };
     },
     // The field's start is CELLS back on the line (the part ahead of it
     // gone).
