@@ -127,7 +127,7 @@ function paintFrom(v, top, out, cursor, shown, reach) {
   const caret = lead + v.echo.cellsOf(shown.text.slice(0, shown.caret));
   const back = v.echo.moveTo(printedTo(end, cols),
                              Math.max(caret, v.echo.topOf(reach, cols, rows)),
-                           cols);
+                             cols);
   v.at.view = { shown, lead, cursor: back.cursor, reach };
   v.write(out + back.echo);
 }
