@@ -9,6 +9,7 @@
 // caret does (along.js), so that the whole line edits as a field and no
 // edit costs more than the field's part of it.
 // TERMINAL gives the line its columns, rows and buffer; write(echo) draws.
+// The module's functions take L: those parts and the line's own.
 import { FIELD_MAX, createAlong } from "./along.js";
 import { createBeyond } from "./beyond.js";
 import { createEcho, printedTo } from "./echo.js";
@@ -24,177 +25,181 @@ function sizeBefore(text, at) {
 
 const encoder = new TextEncoder();
 
+// The field starts anew, empty; what was drawn of it stays, as part of
+// the line before the field's text.
+function clear(l) {
+  const drawn = visible(l.shown.drawnState().text);
+  if (l.sizes.after) l.shown.forgetBefore();
+  l.field.value = "";
+  dropBeyond(l);
+  l.shown.restart(drawn);
+  l.shown.promptIsBefore();
+}
+
+function dropBeyond(l) {
+  l.beyond.clear();
+  l.shown.unmarkWide();
+}
+
+// The echo has ended the line ("\r\n"): the next starts at the left.
+function newline(l) {
+  l.field.value = "";
+  dropBeyond(l);
+  l.shown.newLine();
+  l.shown.startAt(0, true);
+}
+
+// The game wrote TEXT (as drawn: visible): what is drawn of the line so
+// far stays where it is, the cursor goes to its end, and the output
+// follows; the field's text is drawn anew after it. Returns the echo to
+// write before TEXT.
+function output(l, text) {
+  const rest = l.shown.moveToEnd();
+  const drawn = visible(l.shown.drawnState().text);
+  const newlineAt = text.lastIndexOf("\n");
+  if (newlineAt >= 0) {
+    const after = text.slice(newlineAt + 1);
+    l.shown.outputTo(printedTo(l.echo.cellsOf(after), l.terminal.cols), true);
+    l.shown.restart(after);
+  } else {
+    l.shown.outputTo(printedTo(l.shown.cursor().pos + l.echo.cellsOf(text),
+                             l.terminal.cols), false);
+    l.shown.restart(drawn + text);
+  }
+  l.shown.promptIsBefore();
+  return rest;
+}
+
+// After a resize, once the terminal has parsed all it was given: draws
+// the whole line anew at the new width, the cursor at the caret (of a
+// line longer than the l.field, what the screen holds of its end). The
+// terminal keeps the line that holds the cursor as it was, cut off or
+// split at the old width.
+function redraw(l) {
+  if (l.beyond.long()) {
+    l.shown.paintEnd(l.shown.stateNow());
+    return;
+  }
+  if (!l.shown.knowsBefore()) return;
+  const buffer = l.terminal.buffer.active;
+  const y = buffer.baseY + buffer.cursorY;
+  let rows = 0;
+  while (rows < y && buffer.getLine(y - rows)?.isWrapped) rows++;
+  // A line that began above the screen cannot be reached.
+  if (rows > buffer.cursorY) return;
+  l.shown.drawAnew((rows > 0 ? "\x1b[" + rows + "A" : "") + "\r\x1b[J",
+                 l.shown.drawnState());
+}
+
+// Puts TEXT in the field at its caret, in place of any selection (past
+// the field too).
+function insert(l, text) {
+  const drop = l.shown.wide() && dropWide(l);
+  const { field } = l;
+  field.setRangeText(text, field.selectionStart, field.selectionEnd, "end");
+  if (drop) l.shown.paintEnd(l.shown.stateNow());
+  if (l.field.value.length > FIELD_MAX) l.along.handOn();
+}
+
+// Of a selection past the l.field, the parts beyond it go, before the
+// field's part is replaced. Returns whether what is drawn is to be drawn
+// anew after (all of it: the line is erased as by Ctrl-U instead).
+function dropWide(l) {
+  const { ahead, after } = l.shown.wide();
+  l.shown.unmarkWide();
+  if (ahead && after) {
+    erase(l);
+    return false;
+  }
+  if (ahead) {
+    l.shown.leadBack(l.sizes.aheadCells);
+    l.beyond.drop("ahead");
+  }
+  if (after) l.beyond.drop("after");
+  l.shown.forgetBefore();
+  return true;
+}
+
+// Backspace typed as a character (not at the l.field, which edits itself).
+function backspace(l) {
+  if (l.shown.wide()) {
+    if (dropWide(l)) {
+      l.field.setRangeText("", l.field.selectionStart, l.field.selectionEnd,
+                         "end");
+      l.shown.paintEnd(l.shown.stateNow());
+    }
+  } else if (l.field.selectionStart !== l.field.selectionEnd) {
+    l.field.setRangeText("", l.field.selectionStart, l.field.selectionEnd,
+                         "end");
+  } else if (l.field.selectionStart === 0 && l.sizes.ahead &&
+             (l.field.value || l.sizes.after)) {
+    // Ahead of text still drawn after it: the field moves back over it.
+    l.along.slide("back");
+    backspace(l);
+  } else if (l.field.selectionStart > 0) {
+    const caret = l.field.selectionStart;
+    l.field.setRangeText("", caret - sizeBefore(l.field.value, caret), caret,
+                       "end");
+  } else if (l.sizes.ahead) {
+    l.shown.draw();
+    const gone = l.beyond.takeAhead(1);
+    l.write(l.echo.erasing(gone.text));
+    l.shown.forgetBefore();
+    l.shown.startAt(l.shown.cursor().pos - gone.cells);
+  }
+}
+
+// Ctrl-U: the whole line is erased. A line longer than the screen takes
+// the screen's part of it.
+function erase(l) {
+  l.shown.unmarkWide();
+  l.shown.drawAtEnd();
+  const lead = l.shown.lead();
+  const { text } = l.shown.drawnState();
+  const start = lead - l.sizes.aheadCells;
+  const end = lead + l.echo.cellsOf(text) + l.sizes.afterCells;
+  let out;
+  let pos = start;
+  if (end - start > l.terminal.cols * l.terminal.rows) {
+    out = "\x1b[H\x1b[J";
+    pos = 0;
+    l.shown.newLine();
+  } else if (l.beyond.long()) {
+    out = l.echo.moveTo(l.shown.cursor(), start, l.terminal.cols).echo +
+      "\x1b[J";
+    l.shown.backToPrompt();
+  } else {
+    out = l.shown.moveToEnd() + l.echo.erasing(text);
+  }
+  l.write(out);
+  l.field.value = "";
+  dropBeyond(l);
+  l.shown.startAt(pos);
+}
+
 export function createLine(field, widthOf, write, terminal) {
   const echo = createEcho(widthOf);
   const beyond = createBeyond(echo.cellsOf);
-  const { sizes, long } = beyond;
+  const { sizes } = beyond;
   const shown = createLineView(field, echo, beyond, terminal, write);
   const along = createAlong(field, beyond, echo.cellsOf, shown);
 
-  // The field starts anew, empty; what was drawn of it stays, as part of
-  // the line before the field's text.
-  function clear() {
-    const drawn = visible(shown.drawnState().text);
-    if (sizes.after) shown.forgetBefore();
-    field.value = "";
-    dropBeyond();
-    shown.restart(drawn);
-    shown.promptIsBefore();
-  }
-
-  function dropBeyond() {
-    beyond.clear();
-    shown.unmarkWide();
-  }
-
-  // The echo has ended the line ("\r\n"): the next starts at the left.
-  function newline() {
-    field.value = "";
-    dropBeyond();
-    shown.newLine();
-    shown.startAt(0, true);
-  }
-
-  // The game wrote TEXT (as drawn: visible): what is drawn of the line so
-  // far stays where it is, the cursor goes to its end, and the output
-  // follows; the field's text is drawn anew after it. Returns the echo to
-  // write before TEXT.
-  function output(text) {
-    const rest = shown.moveToEnd();
-    const drawn = visible(shown.drawnState().text);
-    const newlineAt = text.lastIndexOf("\n");
-    if (newlineAt >= 0) {
-      const after = text.slice(newlineAt + 1);
-      shown.outputTo(printedTo(echo.cellsOf(after), terminal.cols), true);
-      shown.restart(after);
-    } else {
-      shown.outputTo(printedTo(shown.cursor().pos + echo.cellsOf(text),
-                               terminal.cols), false);
-      shown.restart(drawn + text);
-    }
-    shown.promptIsBefore();
-    return rest;
-  }
-
-  // After a resize, once the terminal has parsed all it was given: draws
-  // the whole line anew at the new width, the cursor at the caret (of a
-  // line longer than the field, what the screen holds of its end). The
-  // terminal keeps the line that holds the cursor as it was, cut off or
-  // split at the old width.
-  function redraw() {
-    if (long()) {
-      shown.paintEnd(shown.stateNow());
-      return;
-    }
-    if (!shown.knowsBefore()) return;
-    const buffer = terminal.buffer.active;
-    const y = buffer.baseY + buffer.cursorY;
-    let rows = 0;
-    while (rows < y && buffer.getLine(y - rows)?.isWrapped) rows++;
-    // A line that began above the screen cannot be reached.
-    if (rows > buffer.cursorY) return;
-    shown.drawAnew((rows > 0 ? "\x1b[" + rows + "A" : "") + "\r\x1b[J",
-                   shown.drawnState());
-  }
-
-  // Puts TEXT in the field at its caret, in place of any selection (past
-  // the field too).
-  function insert(text) {
-    const drop = shown.wide() && dropWide();
-    field.setRangeText(text, field.selectionStart, field.selectionEnd, "end");
-    if (drop) shown.paintEnd(shown.stateNow());
-    if (field.value.length > FIELD_MAX) along.handOn();
-  }
-
-  // Of a selection past the field, the parts beyond it go, before the
-  // field's part is replaced. Returns whether what is drawn is to be drawn
-  // anew after (all of it: the line is erased as by Ctrl-U instead).
-  function dropWide() {
-    const { ahead, after } = shown.wide();
-    shown.unmarkWide();
-    if (ahead && after) {
-      erase();
-      return false;
-    }
-    if (ahead) {
-      shown.leadBack(sizes.aheadCells);
-      beyond.drop("ahead");
-    }
-    if (after) beyond.drop("after");
-    shown.forgetBefore();
-    return true;
-  }
-
-  // Backspace typed as a character (not at the field, which edits itself).
-  function backspace() {
-    if (shown.wide()) {
-      if (dropWide()) {
-        field.setRangeText("", field.selectionStart, field.selectionEnd,
-                           "end");
-        shown.paintEnd(shown.stateNow());
-      }
-    } else if (field.selectionStart !== field.selectionEnd) {
-      field.setRangeText("", field.selectionStart, field.selectionEnd, "end");
-    } else if (field.selectionStart === 0 && sizes.ahead &&
-               (field.value || sizes.after)) {
-      // Ahead of text still drawn after it: the field moves back over it.
-      along.slide("back");
-      backspace();
-    } else if (field.selectionStart > 0) {
-      const caret = field.selectionStart;
-      field.setRangeText("", caret - sizeBefore(field.value, caret), caret,
-                         "end");
-    } else if (sizes.ahead) {
-      shown.draw();
-      const gone = beyond.takeAhead(1);
-      write(echo.erasing(gone.text));
-      shown.forgetBefore();
-      shown.startAt(shown.cursor().pos - gone.cells);
-    }
-  }
-
-  // Ctrl-U: the whole line is erased. A line longer than the screen takes
-  // the screen's part of it.
-  function erase() {
-    shown.unmarkWide();
-    shown.drawAtEnd();
-    const lead = shown.lead();
-    const { text } = shown.drawnState();
-    const start = lead - sizes.aheadCells;
-    const end = lead + echo.cellsOf(text) + sizes.afterCells;
-    let out;
-    let pos = start;
-    if (end - start > terminal.cols * terminal.rows) {
-      out = "\x1b[H\x1b[J";
-      pos = 0;
-      shown.newLine();
-    } else if (long()) {
-      out = echo.moveTo(shown.cursor(), start, terminal.cols).echo + "\x1b[J";
-      shown.backToPrompt();
-    } else {
-      out = shown.moveToEnd() + echo.erasing(text);
-    }
-    write(out);
-    field.value = "";
-    dropBeyond();
-    shown.startAt(pos);
-  }
-
+  const l = { field, echo, beyond, shown, along, terminal, sizes, write };
   return {
     draw: shown.draw,
     drawAtEnd: shown.drawAtEnd,
     moveToEnd: shown.moveToEnd,
-    clear,
-    newline,
-    output,
-    redraw,
-    insert,
-    backspace,
-    erase,
+    clear: () => clear(l),
+    newline: () => newline(l),
+    output: (text) => output(l, text),
+    redraw: () => redraw(l),
+    insert: (text) => insert(l, text),
+    backspace: () => backspace(l),
+    erase: () => erase(l),
     onKey: along.onKey,
     // The terminal was reset: nothing is drawn, the cursor at the start.
     reset() {
-      dropBeyond();
+      dropBeyond(l);
       shown.newLine();
       shown.startAt(0, true);
     },
@@ -211,7 +216,7 @@ export function createLine(field, widthOf, write, terminal) {
       (shown.wide()?.after ? beyond.textAfter() : ""),
     wide: () => shown.wide() !== null,
     // Whether nothing has been typed on the line.
-    empty: () => !long() && !field.value,
+    empty: () => !beyond.long() && !field.value,
     // The echo of whole lines typed into an empty line, which skip the
     // field.
     echoOf: visible,
