@@ -188,19 +188,21 @@ def play(term, steps, slow):
                 if term.status is not None:
                     failures.append(
                         "the game ended (status %d) before step %d %r; the "
-                        "screen:\n%s" % (term.status, number, step,
-                                         "\n".join(term.lines())))
+                        "screen ends:\n%s" % (term.status, number, step,
+                                              vasktest.screen_end(
+                                                  term.lines())))
                     return failures
                 failures.append(
                     "step %d %r: no prompt waiting for it after %g s; the "
-                    "screen so far:\n%s" % (number, step, wait,
-                                            "\n".join(term.lines())))
+                    "screen so far ends:\n%s" % (
+                        number, step, wait,
+                        vasktest.screen_end(term.lines())))
                 return failures
             term.type(step, 0.5 * slow)
         if not term.wait_end(time.monotonic() + wait):
             failures.append("the game did not end %g s after the last step; "
-                            "the screen:\n%s" % (wait,
-                                                 "\n".join(term.lines())))
+                            "the screen ends:\n%s" % (
+                                wait, vasktest.screen_end(term.lines())))
         elif term.status != 0:
             failures.append("exit status %d, expected 0" % term.status)
     finally:

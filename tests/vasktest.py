@@ -180,6 +180,14 @@ def shown_first(shown):
     return None
 
 
+def screen_end(lines, rows=6):
+    """Returns the last ROWS of the screen LINES, for a failure to show where
+    the game stood (the screen's differences show in its own diff)."""
+    above = len(lines) - rows
+    return "\n".join((["(%d rows above)" % above] if above > 0 else []) +
+                     list(lines[-rows:]))
+
+
 def report(failures, what):
     """Prints FAILURES and returns the process exit code for them."""
     if not failures:

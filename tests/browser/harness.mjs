@@ -63,8 +63,9 @@ export async function play(page, steps, failures) {
     const state = await waitGame(page);
     if (state !== "prompt") {
       failures.push("step " + (n + 1) + ": " + (state === "ended"
-        ? "the game has ended" : "no prompt waiting after " + WAIT_MS +
-        " ms") + "; the screen:\n" + (await screen(page)).join("\n"));
+        ? "the game has ended (the scenario's moves follow the rules of " +
+          "tests/fight.json)" : "no prompt waiting after " + WAIT_MS +
+        " ms") + "; the screen ends:\n" + screenEnd(await screen(page)));
       return false;
     }
     await press(page, keys);
@@ -140,10 +141,18 @@ export function sameScreen(actual, expected, failures, what) {
     "meant, run update-expected (" + UPDATE + ")");
 }
 
+// The last ROWS of the screen LINES, for a failure to show where the game
+// stood (the screen's differences show in its own diff).
+export function screenEnd(lines, rows = 6) {
+  const above = lines.length - rows;
+  return (above > 0 ? ["(" + above + " rows above)"] : [])
+    .concat(lines.slice(-rows)).join("\n");
+}
+
 export async function gameOver(page, failures) {
   if (!(await waitEnd(page))) {
-    failures.push("the game did not end; the screen:\n" +
-                  (await screen(page)).join("\n"));
+    failures.push("the game did not end; the screen ends:\n" +
+                  screenEnd(await screen(page)));
     return;
   }
   const { status } = await gameState(page);
