@@ -368,7 +368,10 @@ async function pasteStall(browser, path, label, before, during, cpu = 1,
 // The worst stall of PASTESTALL's, or null if the game did not end.
 async function stallOf(browser, path, before, during, cpu, way = "paste") {
   const failures = [];
-  const page = await openPage(browser, path, failures);
+  // Served, the clipboard open to it, for a paste through the clipboard.
+  const page = await openPage(browser, path, failures,
+                              way === "clipboard" ? { served: true,
+                                                      clipboard: true } : {});
   try {
     if (cpu > 1) {
       const cdp = await page.createCDPSession();
@@ -386,7 +389,17 @@ async function stallOf(browser, path, before, during, cpu, way = "paste") {
       await cdp.send("Input.insertText", { text: text.replace(/\n$/, "") });
       if (text.endsWith("\n")) await page.keyboard.press("Enter");
     };
-    const paste = (text) => way === "insert" && !text.startsWith("\x15")
+    // A paste as a person makes it: the text on the clipboard before the
+    // meter starts, then Ctrl+V, the browser reading it as the commit of
+    // an input method brings it.
+    const clipboard = async () => {
+      await page.evaluate(() => navigator.clipboard.writeText(window.vaskText));
+      await page.keyboard.down("Control");
+      await page.keyboard.press("KeyV");
+      await page.keyboard.up("Control");
+    };
+    const paste = (text) => way === "clipboard" ? clipboard()
+      : way === "insert" && !text.startsWith("\x15")
       ? insert(text) : page.evaluate(() => {
       const field = document.getElementById("line");
       // A text that starts with Ctrl-U starts with the key pressed.
@@ -506,6 +519,12 @@ async function main() {
     await pasteStall(browser, pageOf(chosen),
                      "the same, at CPU x4", ["2\n"], name + "\n", 4,
                      "insert");
+    // The yardstick for the input method's: a paste that brings its text
+    // in as the commit does (the browser's own reading counts in it).
+    const pasted = await stallOf(browser, pageOf(chosen), ["2\n"],
+                                 name + "\n", 4, "clipboard");
+    line("pasted through the clipboard, at CPU x4",
+         pasted === null ? "failed" : pasted.toFixed(0) + " ms");
     await slowPasteStalls(browser, pageOf(chosen), name, Number(args.rounds));
     await pasteStall(browser, pageOf(chosen),
                      "worst timer stall, 50,000 idle turns pasted", [],
