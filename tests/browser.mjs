@@ -35,7 +35,7 @@ const PAGES_AT_ONCE = 3;
 const FILES = { accessibility, clipboard, input, layout, lifecycle,
   "long-edits": longEdits, "long-input": longInput, story, touch };
 // Every scenario, and where it runs: {engines, view, served, slowLoad,
-// noWasm, scriptsOff, axe, bySize}, by its name.
+// noWasm, scriptsOff, axe, bySize, slow}, by its name.
 const SCENARIOS = Object.assign({}, ...Object.values(FILES)
   .map((f) => f.SCENARIOS));
 const WHERE = Object.assign({}, ...Object.values(FILES).map((f) => f.WHERE));
@@ -141,7 +141,11 @@ async function main() {
   const lanes = [];
   const clipboard = plays.filter((p) => apart && clipboardOf(WHERE[p.name] ??
                                                               {}));
-  const rest = plays.filter((p) => !clipboard.includes(p));
+  // The slowest first (WHERE's slow), so that none is left to play alone
+  // at the end.
+  const rest = plays.filter((p) => !clipboard.includes(p))
+    .sort((a, b) => Number(!!WHERE[b.name]?.slow) -
+                    Number(!!WHERE[a.name]?.slow));
   if (clipboard.length) lanes.push({ plays: clipboard, own: true });
   for (let n = 0; n < Math.min(PAGES_AT_ONCE, rest.length); n++) {
     lanes.push({ plays: rest, own: !apart });

@@ -242,7 +242,8 @@ export const WHERE = {
   phone: { view: "phone" },
   "resize-holds-the-line": { view: "phone", engines: ["chromium", "firefox"] },
   "never-sideways": { view: "small", engines: ["chromium", "firefox"] },
-  "letters-in-their-cells": { engines: ["chromium", "firefox", "webkit"] },
+  "letters-in-their-cells": { engines: ["chromium", "firefox", "webkit"],
+                              slow: true },
   // In windows of every size, each a test of its own (tests/CMakeLists.txt).
   fit: { bySize: true },
 };

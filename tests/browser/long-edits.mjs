@@ -158,7 +158,7 @@ export const SCENARIOS = {
 
 // Those that paste through the clipboard are served, which opens it.
 export const WHERE = {
-  "long-line-edits": { engines: ["chromium", "firefox"] },
+  "long-line-edits": { engines: ["chromium", "firefox"], slow: true },
   "backspace-past-the-field": { served: true },
   "erase-after-paste": { served: true },
 };
