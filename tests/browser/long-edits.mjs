@@ -110,7 +110,11 @@ export const SCENARIOS = {
     // Backspace, select all and a letter, Home and Delete, the arrows, End,
     // select all and an arrow, Shift+Home and Shift+End; and the name the
     // game writes back is the plain field's.
-    for (const [n, length] of [5000, 40000, 200000].entries()) {
+    // (Past what a task may echo, in Chromium alone: Firefox's field of
+    // 200,000 takes seconds; huge-insert gives it one there.)
+    const lengths = engine === "chromium" ? [5000, 40000, 200000]
+      : [5000, 40000];
+    for (const [n, length] of lengths.entries()) {
       if (n > 0) await page.click("#again");
       await play(page, [[{ text: CHOICE.shot }, { key: "Enter" }]], failures);
       await waitGame(page);

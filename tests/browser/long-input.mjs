@@ -66,14 +66,16 @@ export const SCENARIOS = {
     workBounded((await gameState(page)).most,
                 failures, "a 5 MB name pasted");
   },
-  async "huge-insert"(page, failures) {
-    // 5 MB given at once as an input method gives it, then Backspace,
-    // Home, Delete, End and a letter: taken a slice a task, edited as a
-    // field is, and the name comes back as edited.
-    const name = longName(5 * 1024 * 1024);
+  async "huge-insert"(page, failures, engine) {
+    // 5 MB given at once as an input method gives it (in Firefox, whose
+    // insertText the page cannot refuse, 200,000 characters, past what a
+    // task may echo), then Backspace, Home, Delete, End and a letter: taken
+    // a slice a task, edited as a field is, and the name comes back as
+    // edited.
+    const name = longName(engine === "chromium" ? 5 * 1024 * 1024 : 200000);
     await play(page, [[{ text: CHOICE.shot }, { key: "Enter" }]], failures);
     await waitGame(page);
-    await insertText(page, "chromium", name);
+    await insertText(page, engine, name);
     await waitGame(page, 120000);
     for (const key of ["Backspace", "Home", "Delete", "End"]) {
       await page.keyboard.press(key);
@@ -85,13 +87,13 @@ export const SCENARIOS = {
     const back = await outputSince(page);
     const want = TEXTS.thanks + name.slice(1, -1) + "q\n";
     if (back !== want) {
-      failures.push("the edited 5 MB name came back as " + back.length +
+      failures.push("the edited name came back as " + back.length +
                     " characters ..." + JSON.stringify(back.slice(-20)) +
                     ", not " + want.length + " ..." +
                     JSON.stringify(want.slice(-20)));
     }
     workBounded((await gameState(page)).most, failures,
-                "a 5 MB name from an input method, edited");
+                name.length + " characters from an input method, edited");
   },
   async "ctrl-c-while-the-name-comes-back"(page, failures) {
     // Ctrl-C while a 5 MB name written back is still being drawn, the game
@@ -171,5 +173,6 @@ export const WHERE = {
   "long-paste": { served: true },
   "long-names": { served: true },
   "huge-paste": { served: true },
+  "huge-insert": { engines: ["chromium", "firefox"] },
   "ctrl-c-while-the-name-comes-back": { served: true },
 };
