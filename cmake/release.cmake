@@ -131,21 +131,16 @@ endforeach()
 
 # Both .debs ask for the same libraries at the same versions: the arm64
 # one's are worked out apart from dpkg-shlibdeps (deb-cross-depends.cmake).
-set(deb_depends "")
 foreach(arch IN ITEMS amd64 arm64)
   file(GLOB deb "${staging}/*_${arch}.deb")
   execute_process(COMMAND dpkg-deb -f "${deb}" Depends
-                  OUTPUT_VARIABLE depends OUTPUT_STRIP_TRAILING_WHITESPACE)
-  list(APPEND deb_depends "${arch}: ${depends}")
+                  OUTPUT_VARIABLE depends_${arch}
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
 endforeach()
-list(GET deb_depends 0 amd64_depends)
-list(GET deb_depends 1 arm64_depends)
-string(REGEX REPLACE "^amd64: " "" amd64_depends "${amd64_depends}")
-string(REGEX REPLACE "^arm64: " "" arm64_depends "${arm64_depends}")
-if(NOT amd64_depends STREQUAL arm64_depends OR amd64_depends STREQUAL "")
-  list(JOIN deb_depends "\n" deb_depends)
-  vask_release_failed("The .debs ask for different dependencies:\n"
-                      "${deb_depends}\n" "build/package-deb-arm64")
+if(NOT depends_amd64 STREQUAL depends_arm64 OR depends_amd64 STREQUAL "")
+  set(differ "amd64: ${depends_amd64}; arm64: ${depends_arm64}")
+  vask_release_failed("The .debs ask for different dependencies (${differ})"
+                      "build/package-deb-arm64")
 endif()
 
 # The source, for distributions that build their own: what git tracks at
@@ -190,8 +185,8 @@ else()
             --build "${root}/build/package-source"
     RESULT_VARIABLE failed)
   if(failed)
-    vask_release_failed("The source archive does not build and pass its "
-                        "tests" "build/package-source")
+    vask_release_failed("The source archive does not build and pass its tests"
+                        "build/package-source")
   endif()
 endif()
 
