@@ -13,6 +13,11 @@ built), and tests/texts.json, the texts every other test takes. Inputs
 (.in, .keys) are written by hand, and so is the model of the fight,
 tests/fight.json: the texts are found in the game's output by its rules,
 so a rule changed in the game alone stops here, naming the model.
+
+With --check it is the test expected-outputs: it writes nothing, compares
+tests/texts.json and the cases with the game, and shows each kind of
+difference once; the tests that compare with those files run after it
+passes, so that a changed text fails once, not once per case and platform.
 """
 
 import argparse
@@ -42,20 +47,64 @@ def play(exe, stdin_bytes, args=()):
     return result.stdout
 
 
-def write(path, data, changed):
-    """Writes DATA to PATH if it differs; notes PATH in CHANGED."""
+def writer(changed):
+    """Returns put(path, data), which writes DATA to PATH where it differs
+    and notes PATH in CHANGED."""
+    def put(path, data):
+        old = held(path)
+        if old != data:
+            with open(path, "wb") as f:
+                f.write(data)
+            changed.append((os.path.relpath(path, ROOT), old, data))
+    return put
+
+
+def checker(changed):
+    """Returns put(path, data), which only notes in CHANGED where PATH holds
+    other bytes than DATA."""
+    def put(path, data):
+        old = held(path)
+        if old != data:
+            changed.append((os.path.relpath(path, ROOT), old, data))
+    return put
+
+
+def held(path):
+    """Returns what PATH holds, or None where it is not there."""
     try:
         with open(path, "rb") as f:
-            if f.read() == data:
-                return
+            return f.read()
     except FileNotFoundError:
-        pass
-    with open(path, "wb") as f:
-        f.write(data)
-    changed.append(os.path.relpath(path, ROOT))
+        return None
 
 
-def cases(exe, changed):
+def changes(shown):
+    """Returns the lines the diff SHOWN takes out and puts in, without their
+    places: two files changed the same way have the same."""
+    return {line.replace("\\r", "") for line in shown.splitlines()
+            if line[:1] in "+-" and line[:3] not in ("+++", "---")}
+
+
+def summary(changed):
+    """Returns the differences of CHANGED ((path, old, new) each), every
+    kind shown once: the diff of the file that has the most of them, then
+    of each file with a change not shown yet; the others are named."""
+    diffs = [(path, vasktest.diff(old or b"", new, path))
+             for path, old, new in changed]
+    diffs.sort(key=lambda d: -len(changes(d[1])))
+    shown, seen, named = [], set(), []
+    for path, diff in diffs:
+        if changes(diff) - seen:
+            seen |= changes(diff)
+            shown.append(diff)
+        else:
+            named.append(path)
+    if named:
+        shown.append("The same changes in: " + ", ".join(sorted(named)))
+    return "\n".join(shown)
+
+
+def cases(exe, put):
     """The transcript cases, native and Windows."""
     for folder, windows in (("cases", False), ("windows-cases", True)):
         directory = os.path.join(HERE, folder)
@@ -73,14 +122,14 @@ def cases(exe, changed):
             if os.path.exists(base + ".args"):
                 with open(base + ".args", encoding="utf-8") as f:
                     argv = f.read().splitlines()
-            write(base + ".out", play(exe, stdin_bytes, argv), changed)
+            put(base + ".out", play(exe, stdin_bytes, argv))
 
 
-def screens(args, changed, skipped):
+def screens(args, put, skipped):
     """The terminal screens, from terminal.py --print."""
-    linux = args.linux_screens.split(",")
+    linux = [s for s in args.linux_screens.split(",") if s]
     windows_only = [s for s in args.windows_screens.split(",")
-                    if s not in linux]
+                    if s and s not in linux]
     for name, extra in [(s, ["--exe", args.exe]) for s in linux] + \
             [(s, ["--exe", args.windows_exe or "", "--emulator",
                   args.wine or ""]) for s in windows_only]:
@@ -100,7 +149,7 @@ def screens(args, changed, skipped):
         if shown.returncode != 0:
             raise RuntimeError("terminal.py --print %s failed:\n%s" % (
                 name, (shown.stdout + shown.stderr).decode(errors="replace")))
-        write(base + ".screen", shown.stdout, changed)
+        put(base + ".screen", shown.stdout)
 
 
 def split_by_old(block, first, second, names):
@@ -198,36 +247,54 @@ def texts(exe, old):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--exe", required=True, help="the native game")
-    parser.add_argument("--linux-screens", required=True)
-    parser.add_argument("--windows-screens", required=True)
+    parser.add_argument("--check", action="store_true",
+                        help="write nothing: say what differs from the game "
+                        "in tests/texts.json and the cases, and fail if "
+                        "anything does (the screens' own tests check them)")
+    parser.add_argument("--linux-screens", default="")
+    parser.add_argument("--windows-screens", default="")
     parser.add_argument("--windows-exe")
     parser.add_argument("--wine")
     parser.add_argument("--wine-prefix", help="the tests' wine prefix")
     args = parser.parse_args()
+    name = "expected-outputs" if args.check else "update-expected"
     changed, skipped = [], []
+    put = checker(changed) if args.check else writer(changed)
     path = os.path.join(HERE, "texts.json")
     with open(path, encoding="utf-8") as f:
         old = json.load(f)
     try:
         found = texts(args.exe, {k: v.encode() for k, v in old.items()})
     except RuleMismatch as error:
-        print("update-expected: the game breaks a rule of the fight as %s "
-              "holds it: %s.\nIf the rule changed on purpose, change %s "
-              "too (HACKING.md, 'a rule of the fight'); nothing was "
-              "written." % (fight.WHERE, error, fight.WHERE))
+        print("%s: the game breaks a rule of the fight as %s holds it: %s.\n"
+              "If the rule changed on purpose, change %s too (HACKING.md, "
+              "'a rule of the fight'), then run update-expected (%s); "
+              "nothing was written." % (name, fight.WHERE, error,
+                                        fight.WHERE, vasktest.UPDATE))
         return 1
     except RuntimeError as error:
-        print("update-expected: %s; nothing was written." % error)
+        print("%s: %s; nothing was written." % (name, error))
         return 1
-    write(path, (json.dumps(found, indent=2, ensure_ascii=False) +
-                 "\n").encode(), changed)
-    cases(args.exe, changed)
-    screens(args, changed, skipped)
+    put(path, (json.dumps(found, indent=2, ensure_ascii=False) +
+               "\n").encode())
+    cases(args.exe, put)
+    if args.check:
+        if not changed:
+            return 0
+        print("expected-outputs: %d file%s differ%s from what the game "
+              "writes now:\n%s\nIf the change is meant, run update-expected "
+              "(%s) and review it with git diff; else the game is wrong. The "
+              "tests that compare with these files wait for them to agree."
+              % (len(changed), "" if len(changed) == 1 else "s",
+                 "s" if len(changed) == 1 else "", summary(changed),
+                 vasktest.UPDATE))
+        return 1
+    screens(args, put, skipped)
     if changed:
         print("update-expected: %d file%s rewritten from the game (review "
               "them with git diff):\n  %s" % (
                   len(changed), "" if len(changed) == 1 else "s",
-                  "\n  ".join(changed)))
+                  "\n  ".join(path for path, _, _ in changed)))
     else:
         print("update-expected: every expected output is the game's already")
     for what in skipped:
