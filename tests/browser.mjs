@@ -31,7 +31,9 @@ import { remote } from "./browser/remote.mjs";
 import * as story from "./browser/story.mjs";
 import * as touch from "./browser/touch.mjs";
 
-const PAGES_AT_ONCE = 3;
+// Pages open at once in a test; in Firefox one, its browser being a test's
+// heaviest part: its scenarios run side by side as several tests instead.
+const PAGES_AT_ONCE = { chromium: 3, firefox: 1, webkit: 3 };
 const FILES = { accessibility, clipboard, input, layout, lifecycle,
   "long-edits": longEdits, "long-input": longInput, story, touch };
 // Every scenario, and where it runs: {engines, view, served, slowLoad,
@@ -147,7 +149,7 @@ async function main() {
     .sort((a, b) => Number(!!WHERE[b.name]?.slow) -
                     Number(!!WHERE[a.name]?.slow));
   if (clipboard.length) lanes.push({ plays: clipboard, own: true });
-  for (let n = 0; n < Math.min(PAGES_AT_ONCE, rest.length); n++) {
+  for (let n = 0; n < Math.min(PAGES_AT_ONCE[engine], rest.length); n++) {
     lanes.push({ plays: rest, own: !apart });
   }
   const seenBy = new Map(plays.map((p) => [p, []]));
