@@ -104,6 +104,38 @@ def summary(changed):
     return "\n".join(shown)
 
 
+def story(out, texts):
+    """Returns what the transcript OUT tells, by the texts TEXTS: the
+    kicks, the ending, and the name written back."""
+    ending = next((name for name in ("good", "best") if texts[name] in out),
+                  None)
+    name = out.rpartition(texts["thanks"])[2] if texts["thanks"] in out \
+        else None
+    return out.count(texts["kick"]), ending, name
+
+
+def told(tale):
+    """Returns the story TALE in words."""
+    kicks, ending, name = tale
+    return "%d kick%s, %s, the name %s" % (
+        kicks, "" if kicks == 1 else "s",
+        "the %s ending" % ending.title() if ending else "no ending",
+        repr(name.decode(errors="replace")) if name is not None else "unasked")
+
+
+def stories_changed(changed, old, new):
+    """Returns the cases of CHANGED whose story changed (more or fewer
+    kicks, another ending, another name), by the texts OLD and NEW: their
+    input may no longer do what its name says."""
+    notes = []
+    for path, before, after in changed:
+        if path.endswith(".out") and before is not None and \
+                story(before, old) != story(after, new):
+            notes.append("%s: %s, now %s" % (path[:-4] + ".in", told(
+                story(before, old)), told(story(after, new))))
+    return notes
+
+
 def cases(exe, put):
     """The transcript cases, native and Windows."""
     for folder, windows in (("cases", False), ("windows-cases", True)):
@@ -125,8 +157,9 @@ def cases(exe, put):
             put(base + ".out", play(exe, stdin_bytes, argv))
 
 
-def screens(args, put, skipped):
-    """The terminal screens, from terminal.py --print."""
+def screens(args, put, skipped, failed):
+    """The terminal screens, from terminal.py --print; notes in FAILED the
+    screens whose keys the game does not play to their end."""
     linux = [s for s in args.linux_screens.split(",") if s]
     windows_only = [s for s in args.windows_screens.split(",")
                     if s and s not in linux]
@@ -147,8 +180,14 @@ def screens(args, put, skipped):
             extra + [base], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
             timeout=120, env=env)
         if shown.returncode != 0:
-            raise RuntimeError("terminal.py --print %s failed:\n%s" % (
-                name, (shown.stdout + shown.stderr).decode(errors="replace")))
+            # Its keys no longer fit the game (a rule changed); the others
+            # are still written.
+            said = (shown.stdout + shown.stderr).decode(errors="replace")
+            failed.append("%s.keys: %s" % (os.path.relpath(base, ROOT), next(
+                (line.split(";")[0] for line in said.splitlines()
+                 if line.startswith("the ")),
+                said.strip().splitlines()[-1] if said.strip() else "failed")))
+            continue
         put(base + ".screen", shown.stdout)
 
 
@@ -258,7 +297,7 @@ def main():
     parser.add_argument("--wine-prefix", help="the tests' wine prefix")
     args = parser.parse_args()
     name = "expected-outputs" if args.check else "update-expected"
-    changed, skipped = [], []
+    changed, skipped, failed = [], [], []
     put = checker(changed) if args.check else writer(changed)
     path = os.path.join(HERE, "texts.json")
     with open(path, encoding="utf-8") as f:
@@ -289,7 +328,7 @@ def main():
                  "s" if len(changed) == 1 else "", summary(changed),
                  vasktest.UPDATE))
         return 1
-    screens(args, put, skipped)
+    screens(args, put, skipped, failed)
     if changed:
         print("update-expected: %d file%s rewritten from the game (review "
               "them with git diff):\n  %s" % (
@@ -299,6 +338,18 @@ def main():
         print("update-expected: every expected output is the game's already")
     for what in skipped:
         print("update-expected: left as it was: " + what)
+    notes = stories_changed(changed, {k: v.encode() for k, v in old.items()},
+                            {k: v.encode() for k, v in found.items()})
+    if notes:
+        print("update-expected: these cases tell another story now; where "
+              "one no longer does what its line in tests/cases/README.md "
+              "says, rewrite its input and run update-expected again:\n  " +
+              "\n  ".join(notes))
+    if failed:
+        print("update-expected: these screens' keys do not play to their "
+              "end in the game now; rewrite them and run update-expected "
+              "again:\n  " + "\n  ".join(failed))
+        return 1
     return 0
 
 
