@@ -107,11 +107,13 @@ def summary(changed):
 def story(out, texts):
     """Returns what the transcript OUT tells, by the texts TEXTS: the
     kicks, the ending, and the name written back."""
-    ending = next((name for name in ("good", "best") if texts[name] in out),
-                  None)
-    name = out.rpartition(texts["thanks"])[2] if texts["thanks"] in out \
-        else None
-    return out.count(texts["kick"]), ending, name
+    # A screen wraps long lines and drops trailing spaces: the endings by
+    # their first line, the name to its line's end.
+    ending = next((name for name in ("good", "best")
+                   if texts[name].split(b"\n")[0].rstrip() in out), None)
+    name = out.rpartition(texts["thanks"].rstrip())[2].split(b"\n")[0] \
+        .strip() if texts["thanks"].rstrip() in out else None
+    return out.count(texts["kick"].rstrip().split(b"\n")[-1]), ending, name
 
 
 def told(tale):
@@ -120,18 +122,20 @@ def told(tale):
     return "%d kick%s, %s, the name %s" % (
         kicks, "" if kicks == 1 else "s",
         "the %s ending" % ending.title() if ending else "no ending",
-        repr(name.decode(errors="replace")) if name is not None else "unasked")
+        repr(name.decode(errors="replace")) if name is not None else
+        "not asked")
 
 
 def stories_changed(changed, old, new):
-    """Returns the cases of CHANGED whose story changed (more or fewer
-    kicks, another ending, another name), by the texts OLD and NEW: their
-    input may no longer do what its name says."""
+    """Returns the cases of CHANGED whose story changed (another ending, or
+    another name read: the kicks left over once fewer win), by the texts
+    OLD and NEW: their input may no longer do what its name says."""
     notes = []
     for path, before, after in changed:
-        if path.endswith(".out") and before is not None and \
-                story(before, old) != story(after, new):
-            notes.append("%s: %s, now %s" % (path[:-4] + ".in", told(
+        if path.endswith((".out", ".screen")) and before is not None and \
+                story(before, old)[1:] != story(after, new)[1:]:
+            notes.append("%s: %s, now %s" % (re.sub(
+                r"[.]out$", ".in", re.sub(r"[.]screen$", ".keys", path)), told(
                 story(before, old)), told(story(after, new))))
     return notes
 
@@ -341,9 +345,10 @@ def main():
     notes = stories_changed(changed, {k: v.encode() for k, v in old.items()},
                             {k: v.encode() for k, v in found.items()})
     if notes:
-        print("update-expected: these cases tell another story now; where "
-              "one no longer does what its line in tests/cases/README.md "
-              "says, rewrite its input and run update-expected again:\n  " +
+        print("update-expected: these inputs tell another story than "
+              "before; check that each still does what its line in its "
+              "folder's README.md says (else rewrite it and run "
+              "update-expected again):\n  " +
               "\n  ".join(notes))
     if failed:
         print("update-expected: these screens' keys do not play to their "

@@ -96,8 +96,8 @@ export const SCENARIOS = {
       failures.push("Ctrl+C with a selection ended the game");
       return;
     }
-    await play(page, [[{ text: CHOICE.kick }, { key: "Enter" }],
-                      [{ text: CHOICE.kick }, { key: "Enter" }],
+    await play(page, [...Array(KICKS_TO_WIN - 1).fill(
+      [{ text: CHOICE.kick }, { key: "Enter" }]),
                       [{ text: "Sam" }, { key: "Enter" }]], failures);
     await gameOver(page, failures);
   },

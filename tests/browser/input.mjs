@@ -156,12 +156,14 @@ export const SCENARIOS = {
     }
     await page.keyboard.press("Enter");
     await waitGame(page);
-    // "1 1" typed as "11", mended in the middle; then a name mended by
-    // moving back, a word taken off with Ctrl+Backspace, a selection
-    // typed over and a character deleted ahead of the caret.
-    await page.keyboard.type("11");
+    // The kicks that win ("1 1") typed with a stray letter before the last
+    // ("1 x1"), mended in the middle; then a name mended by moving back, a
+    // word taken off with Ctrl+Backspace, a selection typed over and a
+    // character deleted ahead of the caret.
+    const rest = kicks(KICKS_TO_WIN - 1);
+    await page.keyboard.type(rest.slice(0, -1) + "x" + rest.slice(-1));
     await page.keyboard.press("ArrowLeft");
-    await page.keyboard.type(" ");
+    await page.keyboard.press("Backspace");
     await page.keyboard.press("Enter");
     await waitGame(page);
     await page.keyboard.type("Sxm");

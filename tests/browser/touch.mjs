@@ -141,8 +141,8 @@ export const SCENARIOS = {
     await insertText(page, engine, "0\n".repeat(20));
     await waitGame(page);
     const ways = {
-      "a key": () => page.keyboard.type("1"),
-      "text put in": () => insertText(page, engine, " 1"),
+      "a key": () => page.keyboard.type("0"),
+      "text put in": () => insertText(page, engine, " 0"),
       Enter: () => press(page, [{ key: "Enter" }]),
     };
     for (const [way, act] of Object.entries(ways)) {
