@@ -161,8 +161,8 @@ def cases(exe, put):
             put(base + ".out", play(exe, stdin_bytes, argv))
 
 
-def screens(args, put, skipped, failed):
-    """The terminal screens, from terminal.py --print; notes in FAILED the
+def screens(args, put, skipped, stuck):
+    """The terminal screens, from terminal.py --print; notes in STUCK the
     screens whose keys the game does not play to their end."""
     linux = [s for s in args.linux_screens.split(",") if s]
     windows_only = [s for s in args.windows_screens.split(",")
@@ -187,7 +187,7 @@ def screens(args, put, skipped, failed):
             # Its keys no longer fit the game (a rule changed); the others
             # are still written.
             said = (shown.stdout + shown.stderr).decode(errors="replace")
-            failed.append("%s.keys: %s" % (os.path.relpath(base, ROOT), next(
+            stuck.append("%s.keys: %s" % (os.path.relpath(base, ROOT), next(
                 (line.split(";")[0] for line in said.splitlines()
                  if line.startswith("the ")),
                 said.strip().splitlines()[-1] if said.strip() else "failed")))
@@ -287,6 +287,21 @@ def texts(exe, old):
     return {name: found[name].decode() for name in old}
 
 
+def failed(text):
+    """Prints TEXT, a failure, and returns 1; as the check, has CTest say
+    its first and last lines again after its list of the tests that wait
+    for it (VASK_FIRST_LOG), which did not run."""
+    print(text)
+    log = os.environ.get("VASK_FIRST_LOG")
+    if log and text.startswith("expected-outputs"):
+        lines = text.splitlines()
+        with open(log, "w", encoding="utf-8") as f:
+            f.write("The tests marked Not Run wait for expected-outputs, "
+                    "which failed:\n  %s\n  %s\n" % (lines[0][:300],
+                                                    lines[-1]))
+    return 1
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--exe", required=True, help="the native game")
@@ -301,7 +316,7 @@ def main():
     parser.add_argument("--wine-prefix", help="the tests' wine prefix")
     args = parser.parse_args()
     name = "expected-outputs" if args.check else "update-expected"
-    changed, skipped, failed = [], [], []
+    changed, skipped, stuck = [], [], []
     put = checker(changed) if args.check else writer(changed)
     path = os.path.join(HERE, "texts.json")
     with open(path, encoding="utf-8") as f:
@@ -309,30 +324,29 @@ def main():
     try:
         found = texts(args.exe, {k: v.encode() for k, v in old.items()})
     except RuleMismatch as error:
-        print("%s: the game breaks a rule of the fight as %s holds it: %s.\n"
-              "If the rule changed on purpose, change %s too (HACKING.md, "
-              "'a rule of the fight'), then run update-expected (%s); "
-              "nothing was written." % (name, fight.WHERE, error,
-                                        fight.WHERE, vasktest.UPDATE))
-        return 1
+        return failed(
+            "%s: the game breaks a rule of the fight as %s holds it: %s.\n"
+            "If the rule changed on purpose, change %s too (HACKING.md, "
+            "'a rule of the fight'), then run update-expected (%s); nothing "
+            "was written." % (name, fight.WHERE, error, fight.WHERE,
+                              vasktest.UPDATE))
     except RuntimeError as error:
-        print("%s: %s; nothing was written." % (name, error))
-        return 1
+        return failed("%s: %s; nothing was written." % (name, error))
     put(path, (json.dumps(found, indent=2, ensure_ascii=False) +
                "\n").encode())
     cases(args.exe, put)
     if args.check:
         if not changed:
             return 0
-        print("expected-outputs: %d file%s differ%s from what the game "
-              "writes now:\n%s\nIf the change is meant, run update-expected "
-              "(%s) and review it with git diff; else the game is wrong. The "
-              "tests that compare with these files wait for them to agree."
-              % (len(changed), "" if len(changed) == 1 else "s",
-                 "s" if len(changed) == 1 else "", summary(changed),
-                 vasktest.UPDATE))
-        return 1
-    screens(args, put, skipped, failed)
+        return failed(
+            "expected-outputs: %d file%s differ%s from what the game writes "
+            "now:\n%s\nIf the change is meant, run update-expected (%s) and "
+            "review it with git diff; else the game is wrong. The tests that "
+            "compare with these files wait for them to agree." % (
+                len(changed), "" if len(changed) == 1 else "s",
+                "s" if len(changed) == 1 else "", summary(changed),
+                vasktest.UPDATE))
+    screens(args, put, skipped, stuck)
     if changed:
         print("update-expected: %d file%s rewritten from the game (review "
               "them with git diff):\n  %s" % (
@@ -350,10 +364,10 @@ def main():
               "folder's README.md says (else rewrite it and run "
               "update-expected again):\n  " +
               "\n  ".join(notes))
-    if failed:
+    if stuck:
         print("update-expected: these screens' keys do not play to their "
               "end in the game now; rewrite them and run update-expected "
-              "again:\n  " + "\n  ".join(failed))
+              "again:\n  " + "\n  ".join(stuck))
         return 1
     return 0
 
