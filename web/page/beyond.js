@@ -91,18 +91,22 @@ function first(list, limit) {
   return text;
 }
 
+// SIZES brought up to the parts AHEAD and AFTER: their characters and
+// cells.
+function measure(sizes, ahead, after) {
+  const sum = (list, of) => list.reduce((total, p) => total + of(p), 0);
+  sizes.ahead = sum(ahead, (p) => p.text.length);
+  sizes.after = sum(after, (p) => p.text.length);
+  sizes.aheadCells = sum(ahead, (p) => p.cells);
+  sizes.afterCells = sum(after, (p) => p.cells);
+}
+
 export function createBeyond(cellsOf) {
   // Each {text, cells, bytes (null until needed)}, in the line's order.
   let ahead = [];
   let after = [];
   const sizes = { ahead: 0, after: 0, aheadCells: 0, afterCells: 0 };
-  const count = () => {
-    sizes.ahead = ahead.reduce((sum, p) => sum + p.text.length, 0);
-    sizes.after = after.reduce((sum, p) => sum + p.text.length, 0);
-    sizes.aheadCells = ahead.reduce((sum, p) => sum + p.cells, 0);
-    sizes.afterCells = after.reduce((sum, p) => sum + p.cells, 0);
-  };
-
+  const count = () => measure(sizes, ahead, after);
   return {
     sizes,
     // Whether the line goes on beyond the field at all.

@@ -207,6 +207,15 @@ export function createLineView(field, echo, beyond, terminal, write) {
     paintScreen: () => paintScreen(v),
     drawAtEnd: () => drawAtEnd(v),
     moveToEnd: () => moveToEnd(v),
+    ...marks(v),
+  };
+}
+
+// The view's state as the line's other parts read and change it, by name:
+// what is drawn before the field and of it, the selection past it.
+function marks(v) {
+  const { at } = v;
+  return {
     // What is drawn of the field: its state, where it starts on the line,
     // the cursor.
     drawnState: () => at.view.shown,
