@@ -13,7 +13,9 @@ export default [
              "no-unused-vars": ["error", { argsIgnorePattern: "^_" }] } },
   {
     files: ["web/**/*.js"],
-    languageOptions: { globals: globals.browser },
+    // PAGE_COLOURS: page.css's colours, given by web/build-page.mjs.
+    languageOptions: { globals: { ...globals.browser,
+                                  PAGE_COLOURS: "readonly" } },
   },
   // The game's host runs under node too, for the tests.
   {

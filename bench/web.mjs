@@ -41,6 +41,8 @@ const { values: args } = parseArgs({
   options: {
     chromium: { type: "string" },
     opens: { type: "string", default: "30" },
+    // The opening's figures alone, at -Oz.
+    opening: { type: "boolean", default: false },
     turns: { type: "string", default: "100000" },
     rounds: { type: "string", default: "5" },
   },
@@ -124,14 +126,19 @@ async function geometry(browser, path, view) {
 }
 
 // Returns the median time, in ms, from opening each of PATHS to the first
-// prompt drawn on screen in a window VIEW. The pages are opened in turn,
-// OPENS rounds, so that the machine's ups and downs fall on all alike.
-async function timeToPrompt(browser, paths, opens, view) {
+// prompt drawn on screen in a window VIEW, at CPU xCPU. The pages are
+// opened in turn, OPENS rounds, so that the machine's ups and downs fall on
+// all alike.
+async function timeToPrompt(browser, paths, opens, view, cpu = 1) {
   const times = paths.map(() => []);
   for (let n = 0; n < opens; n++) {
     for (const [at, path] of paths.entries()) {
       const page = await browser.newPage();
       if (view) await page.setViewport(view);
+      if (cpu !== 1) {
+        const cdp = await page.createCDPSession();
+        await cdp.send("Emulation.setCPUThrottlingRate", { rate: cpu });
+      }
       const start = Date.now();
       await page.goto(pathToFileURL(path).href,
                       { waitUntil: "domcontentloaded" });
@@ -459,7 +466,8 @@ async function slowPasteStalls(browser, path, name, rounds) {
 async function main() {
   mkdirSync(build, { recursive: true });
   console.log("Date:     " + new Date().toISOString().slice(0, 16));
-  const trees = { "-Oz": buildPage("-Oz"), "-O2": buildPage("-O2") };
+  const trees = args.opening ? { "-Oz": buildPage("-Oz") }
+    : { "-Oz": buildPage("-Oz"), "-O2": buildPage("-O2") };
   console.log("\nSizes, the game compiled and asyncified at each level:");
   for (const [level, tree] of Object.entries(trees)) {
     line("module " + level + ", as clang makes it", kib(join(tree,
@@ -483,66 +491,75 @@ async function main() {
         pageOf(chosen), view), size.split(" ")[0]);
       const pages = [yard].concat(games);
       await timeToPrompt(browser, pages, 3, view); // warm up
-      console.log("\nOpening the page to the first prompt on screen, " + size +
-                  ", median of " + opens + ":");
-      const [stick, ...times] = await timeToPrompt(browser, pages, opens,
-                                                   view);
-      line("xterm.js alone at the page's size", stick + " ms");
-      for (const [at, level] of levels.entries()) {
-        line("the game's page, " + level, times[at] + " ms");
-        figure("game / xterm.js alone, " + level,
-               (times[at] / stick).toFixed(2), times[at] <= 1.5 * stick,
-               "at most 1.5");
+      for (const cpu of [1, 4]) {
+        console.log("\nOpening the page to the first prompt on screen, " +
+                    size + ", CPU x" + cpu + ", median of " + opens + ":");
+        const [stick, ...times] = await timeToPrompt(browser, pages, opens,
+                                                     view, cpu);
+        line("xterm.js alone at the page's size", stick + " ms");
+        for (const [at, level] of levels.entries()) {
+          line("the game's page, " + level, times[at] + " ms");
+          figure("game / xterm.js alone, " + level,
+                 (times[at] / stick).toFixed(2), times[at] <= 1.3 * stick,
+                 "at most 1.3");
+        }
       }
     }
-    const echoes = [echoYardstick(opening), pageOf(chosen)];
-    for (const cpu of [1, 4]) {
-      console.log("\nA key to its character on screen, CPU x" + cpu +
-                  ", median of 20:");
-      const [stick, game] = await echoTime(browser, echoes, 20, cpu);
-      line("xterm.js echoing its own input", stick.frames + " frames, " +
-           stick.ms.toFixed(1) + " ms");
-      line("the game's page, -Oz", game.frames + " frames, " +
-           game.ms.toFixed(1) + " ms");
-      figure("page / xterm.js echoing, in frames",
-             (game.frames / stick.frames).toFixed(2),
-             game.frames <= 1.2 * stick.frames, "at most 1.2");
-    }
-    console.log("\nLong pastes, in the -Oz page:");
-    const name = "n".repeat(5 * 1024 * 1024);
-    await pasteStall(browser, pageOf(chosen),
-                     "worst timer stall, a 5 MB name pasted", ["2\n"],
-                     name + "\n");
-    await pasteStall(browser, pageOf(chosen),
-                     "worst timer stall, a 5 MB name from an input method",
-                     ["2\n"], name + "\n", 1, "insert");
-    await pasteStall(browser, pageOf(chosen),
-                     "the same, at CPU x4", ["2\n"], name + "\n", 4,
-                     "insert");
-    // The yardstick for the input method's: a paste that brings its text
-    // in as the commit does (the browser's own reading counts in it).
-    const pasted = await stallOf(browser, pageOf(chosen), ["2\n"],
-                                 name + "\n", 4, "clipboard");
-    line("pasted through the clipboard, at CPU x4",
-         pasted === null ? "failed" : pasted.toFixed(0) + " ms");
-    await slowPasteStalls(browser, pageOf(chosen), name, Number(args.rounds));
-    await pasteStall(browser, pageOf(chosen),
-                     "worst timer stall, 50,000 idle turns pasted", [],
-                     "0\n".repeat(50000) + "2\nSam\n");
-    await pasteStall(browser, pageOf(chosen),
-                     "worst timer stall, Ctrl-U after a 5 MB paste",
-                     ["2\n", name], "\x15Sam\n");
+    if (!args.opening) await othersInPage(browser, chosen, opening);
   } finally {
     await browser.close();
   }
-  const game = buildNative();
-  console.log();
-  idleTurns(game, chosen, Number(args.turns));
-  console.log();
-  await inputRates(game, chosen);
+  if (!args.opening) {
+    const game = buildNative();
+    console.log();
+    idleTurns(game, chosen, Number(args.turns));
+    console.log();
+    await inputRates(game, chosen);
+  }
   console.log("\n" + (verdicts.every(Boolean) ? "All figures met."
     : "Some figures are not met."));
   process.exitCode = verdicts.every(Boolean) ? 0 : 1;
+}
+
+// The echo and the long pastes, in the page of the tree CHOSEN.
+async function othersInPage(browser, chosen, opening) {
+  const echoes = [echoYardstick(opening), pageOf(chosen)];
+  for (const cpu of [1, 4]) {
+    console.log("\nA key to its character on screen, CPU x" + cpu +
+                ", median of 20:");
+    const [stick, game] = await echoTime(browser, echoes, 20, cpu);
+    line("xterm.js echoing its own input", stick.frames + " frames, " +
+         stick.ms.toFixed(1) + " ms");
+    line("the game's page, -Oz", game.frames + " frames, " +
+         game.ms.toFixed(1) + " ms");
+    figure("page / xterm.js echoing, in frames",
+           (game.frames / stick.frames).toFixed(2),
+           game.frames <= 1.2 * stick.frames, "at most 1.2");
+  }
+  console.log("\nLong pastes, in the -Oz page:");
+  const name = "n".repeat(5 * 1024 * 1024);
+  await pasteStall(browser, pageOf(chosen),
+                   "worst timer stall, a 5 MB name pasted", ["2\n"],
+                   name + "\n");
+  await pasteStall(browser, pageOf(chosen),
+                   "worst timer stall, a 5 MB name from an input method",
+                   ["2\n"], name + "\n", 1, "insert");
+  await pasteStall(browser, pageOf(chosen),
+                   "the same, at CPU x4", ["2\n"], name + "\n", 4,
+                   "insert");
+  // The yardstick for the input method's: a paste that brings its text
+  // in as the commit does (the browser's own reading counts in it).
+  const pasted = await stallOf(browser, pageOf(chosen), ["2\n"],
+                               name + "\n", 4, "clipboard");
+  line("pasted through the clipboard, at CPU x4",
+       pasted === null ? "failed" : pasted.toFixed(0) + " ms");
+  await slowPasteStalls(browser, pageOf(chosen), name, Number(args.rounds));
+  await pasteStall(browser, pageOf(chosen),
+                   "worst timer stall, 50,000 idle turns pasted", [],
+                   "0\n".repeat(50000) + "2\nSam\n");
+  await pasteStall(browser, pageOf(chosen),
+                   "worst timer stall, Ctrl-U after a 5 MB paste",
+                   ["2\n", name], "\x15Sam\n");
 }
 
 await main();

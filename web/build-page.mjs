@@ -1,11 +1,13 @@
 #!/usr/bin/env node
 // Makes the one self-contained page: the page's modules (web/page/, and the
 // WASI host in web/host/) bundled by esbuild with xterm.js into one script,
-// the game's module gzipped into it as base64, xterm.js's CSS and the
-// page's inlined, the icon as favicon, and a Content-Security-Policy that
-// allows the script (by its hash) and nothing else: no request can leave
-// the page. DEPFILE lists every file the bundle was made from, for the
-// build to remake the page when one changes.
+// the game's module beside it as base64 in a block no browser runs (the
+// parser reads it as fast as text; gzipped, it was unpacked after the
+// page's script, a frame late), xterm.js's CSS and the page's inlined, the
+// icon as favicon, and a Content-Security-Policy that allows the script
+// (by its hash) and nothing else: no request can leave the page. DEPFILE
+// lists every file the bundle was made from, for the build to remake the
+// page when one changes.
 //   build-page.mjs --wasm M --icon PNG --version V --out PAGE --depfile D
 import { createHash } from "node:crypto";
 import { readFileSync, writeFileSync } from "node:fs";
@@ -13,7 +15,6 @@ import { createRequire } from "node:module";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { parseArgs } from "node:util";
-import { gzipSync } from "node:zlib";
 import { build } from "esbuild";
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -32,22 +33,17 @@ const base64 = (bytes) => Buffer.from(bytes).toString("base64");
 const xtermCss = createRequire(import.meta.url)
   .resolve("@xterm/xterm/css/xterm.css");
 
-// The game's module, as the one export of a module of its own. gzip at
-// level 9 gives the same bytes for the same input (and zlib, which node
-// brings: BUILDINFO names node).
-const gameModule = {
-  name: "game-module",
-  setup(build) {
-    build.onResolve({ filter: /^game-module$/ }, () => ({
-      path: resolve(args.wasm), namespace: "game-module" }));
-    build.onLoad({ filter: /.*/, namespace: "game-module" }, (where) => ({
-      contents: "export const GAME = " + JSON.stringify(
-        base64(gzipSync(readFileSync(where.path), { level: 9 }))) + ";\n",
-      loader: "js",
-      watchFiles: [where.path],
-    }));
-  },
-};
+// The page's colours, as its style sheet's :root holds them, for the
+// terminal's theme: read here, the page sets up without asking the browser
+// for its style before the terminal has drawn.
+const colours = Object.fromEntries([...text(join(here, "page.css"))
+  .match(/:root\s*{[^}]*}/)[0]
+  .matchAll(/--(background|foreground|selection):\s*([^;]+);/g)]
+  .map(([, name, value]) => [name, value.trim()]));
+if (Object.keys(colours).length !== 3) {
+  throw new Error("web/page.css's :root lacks --background, --foreground " +
+                  "or --selection");
+}
 
 // esbuild keeps licence comments and drops the others: the page's are in
 // its sources, which the banner names.
@@ -64,7 +60,7 @@ const bundled = await build({
   minifyWhitespace: true,
   banner: { js: "// vask-rpg " + args.version + ": the page's script, " +
             "bundled from web/page/ and web/host/ with xterm.js." },
-  plugins: [gameModule],
+  define: { PAGE_COLOURS: JSON.stringify(colours) },
   metafile: true,
   write: false,
   logLevel: "warning",
@@ -90,6 +86,7 @@ const fill = {
   XTERM_CSS: text(xtermCss),
   PAGE_CSS: text(join(here, "page.css")),
   SCRIPT: script,
+  GAME: base64(readFileSync(args.wasm)),
 };
 const page = text(join(here, "page.html"))
   .replace(/{{(\w+)}}/g, (_, name) => fill[name]);
@@ -97,8 +94,9 @@ writeFileSync(args.out, page);
 
 if (args.depfile) {
   // Every input of the bundle, and what else the page is made from.
+  // (Not esbuild's own, such as <define:PAGE_COLOURS>.)
   const inputs = Object.keys(bundled.metafile.inputs)
-    .filter((input) => !input.startsWith("game-module:"))
+    .filter((input) => !input.startsWith("<"))
     .map((input) => resolve(root, input));
   inputs.push(xtermCss, join(here, "page.css"), join(here, "page.html"));
   const escape = (path) => path.replace(/([ #\\])/g, "\\$1")

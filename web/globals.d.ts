@@ -4,6 +4,9 @@
 export {};
 
 declare global {
+  // page.css's colours, which web/build-page.mjs gives the page's script.
+  const PAGE_COLOURS: { background: string; foreground: string;
+                        selection: string };
   interface Window {
     vask: {
       terminal: import("@xterm/xterm").Terminal;

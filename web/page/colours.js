@@ -5,11 +5,9 @@
 // the page's colours would be overridden piecemeal, the cursor black on
 // black.
 function pageTheme() {
-  const style = getComputedStyle(document.documentElement);
-  const colour = (name) => style.getPropertyValue(name).trim();
-  return { background: colour("--background"),
-           foreground: colour("--foreground"),
-           selectionBackground: colour("--selection") };
+  // The custom properties of page.css's :root, as the build read them.
+  const { background, foreground, selection } = PAGE_COLOURS;
+  return { background, foreground, selectionBackground: selection };
 }
 
 function systemTheme() {

@@ -11,6 +11,20 @@ export function ringRoom() {
     .getPropertyValue("--ring-room"));
 }
 
+// The font the fit will most likely give a terminal of the font FAMILY in
+// this window, before the terminal has measured its cells (so that it
+// measures them once): the font's advance on a canvas, which needs no
+// layout, against the window's width. Where the guess is off, the fit
+// mends it.
+export function likelyFontSize(family) {
+  const context = document.createElement("canvas").getContext("2d");
+  if (!context) return 16;
+  context.font = "16px " + family;
+  const advance = context.measureText("W").width;
+  return Math.max(14, Math.min(16, Math.floor(16 * window.innerWidth /
+                                              (80 * advance))));
+}
+
 export function fitTerminal(terminal, screen, controls) {
   // The box xterm.js draws a character in at SIZE px; a size it does not
   // have is scaled from the one it has, so that fitting changes the font

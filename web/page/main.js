@@ -3,10 +3,9 @@
 // game. The page writes nothing into the terminal but what a terminal would
 // show: the game's output and the echo of what is typed, as text.
 import { Terminal } from "@xterm/xterm";
-import { GAME } from "game-module";
 import { copy } from "./clipboard.js";
 import { followColours, themeNow } from "./colours.js";
-import { fitTerminal } from "./fit.js";
+import { fitTerminal, likelyFontSize } from "./fit.js";
 import { createGames } from "./game.js";
 import { keyAction } from "./keys.js";
 import { createLine } from "./line.js";
@@ -17,27 +16,35 @@ import { touchClipboard } from "./touch-clipboard.js";
 import { createWriter } from "./writer.js";
 import { cellWidth, missing } from "./xterm-insides.js";
 
-// The module is stored gzipped, as base64: decoded in a plain loop (many
-// times faster than a callback a byte) and unpacked by the browser.
+// The module rides in the page as base64 (#game, a block no browser
+// runs): decoded at once, in this script, so that the engine compiles it
+// (away from the page's thread) while the page is set up, and the game
+// writes its opening before the first frame is drawn. Gzipped, it could
+// only be unpacked after the script, a frame late.
 function compileGame() {
-  if (typeof WebAssembly !== "object" ||
-      typeof DecompressionStream !== "function") {
+  const stored = document.getElementById("game");
+  const text = stored.textContent;
+  stored.remove();
+  if (typeof WebAssembly !== "object") {
     return Promise.reject(new Error("no WebAssembly"));
   }
-  const binary = atob(GAME);
-  const packed = new Uint8Array(binary.length);
+  return WebAssembly.compile(fromBase64(text));
+}
+
+// The bytes of the base64 TEXT: by the engine where it can, else in a plain
+// loop (many times faster than a callback a byte).
+function fromBase64(text) {
+  // @ts-ignore: newer than the typings
+  if (typeof Uint8Array.fromBase64 === "function") {
+    // @ts-ignore
+    return Uint8Array.fromBase64(text);
+  }
+  const binary = atob(text);
+  const bytes = new Uint8Array(binary.length);
   for (let n = 0; n < binary.length; n++) {
-    packed[n] = binary.charCodeAt(n);
+    bytes[n] = binary.charCodeAt(n);
   }
-  const stream = new Blob([packed]).stream()
-    .pipeThrough(new DecompressionStream("gzip"));
-  // Compiled as it is unpacked, where the engine can.
-  if (typeof WebAssembly.compileStreaming === "function") {
-    return WebAssembly.compileStreaming(new Response(stream,
-      { headers: { "Content-Type": "application/wasm" } }));
-  }
-  return new Response(stream).arrayBuffer()
-    .then((wasm) => WebAssembly.compile(wasm));
+  return bytes;
 }
 
 const gameModule = compileGame();
@@ -66,6 +73,7 @@ const terminal = new Terminal({
   scrollOnUserInput: false,
   theme: themeNow(),
 });
+terminal.options.fontSize = likelyFontSize(terminal.options.fontFamily);
 terminal.open(box);
 // The terminal takes no input of its own, and nothing listens to what it
 // would send (a focus report, say), so none of it can reach the game: the

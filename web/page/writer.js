@@ -12,14 +12,19 @@ const OUTPUT_PIECE = 32768;
 // A full reset (RIS), the cursor shown (xterm.js's reset keeps it hidden
 // if the last game ended so), and Backspace moving back over a row the
 // line wrapped onto.
-const RESET = "\x1bc\x1b[?25h\x1b[?45h";
+const MODES = "\x1b[?25h\x1b[?45h";
+const RESET = "\x1bc" + MODES;
 const HIDE_CURSOR = "\x1b[?25l";
 
 export function createWriter(terminal) {
   // The longest echo since the last reset, a count the tests read.
   let mostEchoed = 0;
+  // Whether anything was written: a terminal as new needs no reset, which
+  // builds its buffers anew (7 ms of the first prompt's path at CPU x1).
+  let written = false;
 
   function inPieces(text, piece) {
+    written = true;
     for (let at = 0; at < text.length; at += piece) {
       terminal.write(text.slice(at, at + piece));
     }
@@ -32,16 +37,25 @@ export function createWriter(terminal) {
       inPieces(text, ECHO_PIECE);
       mostEchoed = Math.max(mostEchoed, text.length);
     },
-    // What the game wrote, made visible.
-    output: (text) => inPieces(text, OUTPUT_PIECE),
+    // What the game wrote, made visible: a short write (a prompt, the
+    // opening) parsed at once as an echo is, so that it is drawn in the
+    // next frame.
+    output(text) {
+      if (text.length <= ECHO_PIECE) parseNextWriteAtOnce(terminal);
+      inPieces(text, OUTPUT_PIECE);
+    },
     // A terminal as new, after anything of the last game still queued; the
     // cursor shows once the reset is done.
     reset() {
       mostEchoed = 0;
-      terminal.write(RESET, () => showCursor(terminal));
+      terminal.write(written ? RESET : MODES, () => showCursor(terminal));
+      written = true;
     },
     // Nothing invites typing any more.
-    hideCursor: () => terminal.write(HIDE_CURSOR),
+    hideCursor: () => {
+      written = true;
+      terminal.write(HIDE_CURSOR);
+    },
     // Calls DONE once the terminal has parsed all it was given.
     after: (done) => terminal.write("", done),
     mostEchoed: () => mostEchoed,
