@@ -1,16 +1,16 @@
 #!/usr/bin/env node
-// Makes the one self-contained page: the page's modules (web/page/, and the
-// WASI host in web/host/) bundled by esbuild with xterm.js into one script,
-// the game's module beside it as base64 in a block no browser runs (the
-// parser reads it as fast as text; gzipped, it was unpacked after the
-// page's script, a frame late), xterm.js's CSS and the page's inlined, the
-// icon as favicon, and a Content-Security-Policy that allows the script
-// (by its hash) and nothing else: no request can leave the page. DEPFILE
-// lists every file the bundle was made from, for the build to remake the
-// page when one changes.
+// Makes the one self-contained page: xterm.js's script, the page's modules
+// (web/page/, and the WASI host in web/host/) bundled by esbuild into one
+// script after it, the game's module beside them as base64 in a block no
+// browser runs (the parser reads it as fast as text; gzipped, it was
+// unpacked after the page's script, a frame late), xterm.js's CSS and the
+// page's inlined, the icon as favicon, and a Content-Security-Policy that
+// allows the scripts (by their hashes) and nothing else: no request can
+// leave the page. DEPFILE lists every file the bundle was made from, for
+// the build to remake the page when one changes.
 //   build-page.mjs --wasm M --icon PNG --version V --out PAGE --depfile D
 import { createHash } from "node:crypto";
-import { readFileSync, writeFileSync } from "node:fs";
+import { existsSync, readFileSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -45,6 +45,24 @@ if (Object.keys(colours).length !== 3) {
                   "or --selection");
 }
 
+// xterm.js goes in as its authors ship it, a script of its own before the
+// page's, which takes its Terminal from there (bundled, it was reprinted
+// 15 KiB larger, and made no faster start).
+const xtermJs = createRequire(import.meta.url).resolve("@xterm/xterm");
+const xtermScript = text(xtermJs).replace(/\n\/\/# sourceMappingURL=.*\s*$/,
+                                          "\n");
+const xtermGlobal = {
+  name: "xterm-global",
+  setup(build) {
+    build.onResolve({ filter: /^@xterm\/xterm$/ }, () => ({
+      path: "Terminal", namespace: "xterm-global" }));
+    build.onLoad({ filter: /.*/, namespace: "xterm-global" }, () => ({
+      contents: "export const Terminal = globalThis.Terminal;\n",
+      loader: "js",
+    }));
+  },
+};
+
 // esbuild keeps licence comments and drops the others: the page's are in
 // its sources, which the banner names.
 const bundled = await build({
@@ -55,24 +73,27 @@ const bundled = await build({
   target: "es2020",
   charset: "utf8",
   legalComments: "inline",
-  // xterm.js comes minified; printed again without the spaces it would
-  // take half as much room. Names are kept, for a stack trace to read.
+  // Names are kept, for a stack trace to read.
   minifyWhitespace: true,
   banner: { js: "// vask-rpg " + args.version + ": the page's script, " +
-            "bundled from web/page/ and web/host/ with xterm.js." },
+            "bundled from web/page/ and web/host/." },
   define: { PAGE_COLOURS: JSON.stringify(colours) },
+  plugins: [xtermGlobal],
   metafile: true,
   write: false,
   logLevel: "warning",
 });
 const script = bundled.outputFiles[0].text;
-if (/<\/script/i.test(script)) {
-  throw new Error("the script holds </script and cannot be inlined");
+for (const inlined of [xtermScript, script]) {
+  if (/<\/script/i.test(inlined)) {
+    throw new Error("a script holds </script and cannot be inlined");
+  }
 }
-const hash = "'sha256-" + createHash("sha256").update(script)
+const hash = (inlined) => "'sha256-" + createHash("sha256").update(inlined)
   .digest("base64") + "'";
 const csp = ["default-src 'none'",
-  "script-src " + hash + " 'wasm-unsafe-eval'",
+  "script-src " + hash(xtermScript) + " " + hash(script) +
+    " 'wasm-unsafe-eval'",
   // xterm.js styles its rows inline and adds a style sheet of its own.
   "style-src 'unsafe-inline'",
   "img-src data:",
@@ -85,6 +106,7 @@ const fill = {
   ICON: base64(readFileSync(args.icon)),
   XTERM_CSS: text(xtermCss),
   PAGE_CSS: text(join(here, "page.css")),
+  XTERM: xtermScript,
   SCRIPT: script,
   GAME: base64(readFileSync(args.wasm)),
 };
@@ -94,11 +116,13 @@ writeFileSync(args.out, page);
 
 if (args.depfile) {
   // Every input of the bundle, and what else the page is made from.
-  // (Not esbuild's own, such as <define:PAGE_COLOURS>.)
+  // Files alone: not esbuild's own inputs (<define:PAGE_COLOURS>) nor the
+  // stand-in for xterm.js (xterm-global:Terminal).
   const inputs = Object.keys(bundled.metafile.inputs)
-    .filter((input) => !input.startsWith("<"))
-    .map((input) => resolve(root, input));
-  inputs.push(xtermCss, join(here, "page.css"), join(here, "page.html"));
+    .map((input) => resolve(root, input))
+    .filter((input) => existsSync(input));
+  inputs.push(xtermJs, xtermCss, join(here, "page.css"),
+              join(here, "page.html"));
   const escape = (path) => path.replace(/([ #\\])/g, "\\$1")
     .replace(/\$/g, "$$$$");
   writeFileSync(args.depfile, escape(resolve(args.out)) + ": " +

@@ -11,18 +11,53 @@ export function ringRoom() {
     .getPropertyValue("--ring-room"));
 }
 
-// The font the fit will most likely give a terminal of the font FAMILY in
-// this window, before the terminal has measured its cells (so that it
-// measures them once): the font's advance on a canvas, which needs no
-// layout, against the window's width. Where the guess is off, the fit
-// mends it.
-export function likelyFontSize(family) {
+// The room the terminal has, in CSS pixels, beside its scroll bar's GUTTER:
+// {wide, tall}.
+function roomOf(screen, controls, gutter) {
+  const ring = ringRoom();
+  const view = window.visualViewport;
+  const row = getComputedStyle(controls);
+  const below = parseFloat(row.marginTop) + controls.offsetHeight +
+    parseFloat(row.marginBottom) +
+    parseFloat(getComputedStyle(controls.parentElement).paddingBottom);
+  return {
+    wide: screen.clientWidth - 2 * ring - gutter,
+    tall: (view ? view.height : window.innerHeight) -
+      (screen.getBoundingClientRect().top + window.scrollY) - 2 * ring -
+      below,
+  };
+}
+
+// The font for ROOM, where cell(size) is the box of a character at SIZE
+// px.
+function fontFor(room, cell) {
+  return Math.max(14, Math.min(16, Math.floor(16 * room.wide /
+                                              (80 * cell(16).width))));
+}
+
+// The columns and rows of boxes BOX that fill ROOM.
+function cellsFor(room, box) {
+  return { cols: Math.max(20, Math.min(80, Math.floor(room.wide / box.width))),
+           rows: Math.max(5, Math.floor(room.tall / box.height)) };
+}
+
+// The font, columns and rows the fit will most likely give a terminal of
+// the font FAMILY on this page, before it is made: its cells measured on a
+// canvas, which draws nothing, where xterm.js measures them once it has
+// opened. Made at that size, it is measured and drawn once; where the
+// guess is off, the fit mends it.
+export function likelySize(family, screen, controls) {
   const context = document.createElement("canvas").getContext("2d");
-  if (!context) return 16;
-  context.font = "16px " + family;
-  const advance = context.measureText("W").width;
-  return Math.max(14, Math.min(16, Math.floor(16 * window.innerWidth /
-                                              (80 * advance))));
+  if (!context) return { size: 16, cols: 80, rows: 24 };
+  const cell = (size) => {
+    context.font = size + "px " + family;
+    const metrics = context.measureText("W");
+    return { width: metrics.width, height: Math.ceil(
+      metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent) };
+  };
+  const room = roomOf(screen, controls, 0);
+  const size = fontFor(room, cell);
+  return { size, ...cellsFor(room, cell(size)) };
 }
 
 export function fitTerminal(terminal, screen, controls) {
@@ -36,7 +71,6 @@ export function fitTerminal(terminal, screen, controls) {
   }
 
   function fit() {
-    const ring = ringRoom();
     // The terminal's scroll bar, where it takes room (not where it
     // overlays, as on phones), goes beside the columns, not over them.
     const viewport = viewportOf(terminal);
@@ -44,29 +78,18 @@ export function fitTerminal(terminal, screen, controls) {
     if ((parseFloat(terminal.element.style.paddingRight) || 0) !== gutter) {
       terminal.element.style.paddingRight = gutter + "px";
     }
-    const room = screen.clientWidth - 2 * ring - gutter;
-    const size = Math.max(14, Math.min(16, Math.floor(16 * room /
-                                                      (80 * cell(16).width))));
+    const room = roomOf(screen, controls, gutter);
+    const size = fontFor(room, cell);
     if (size !== terminal.options.fontSize) {
       terminal.options.fontSize = size;
     }
-    const { width, height } = cell(size);
-    const view = window.visualViewport;
-    const row = getComputedStyle(controls);
-    const below = parseFloat(row.marginTop) + controls.offsetHeight +
-      parseFloat(row.marginBottom) +
-      parseFloat(getComputedStyle(controls.parentElement).paddingBottom);
-    const tall = (view ? view.height : window.innerHeight) -
-      (screen.getBoundingClientRect().top + window.scrollY) - 2 * ring -
-      below;
-    const cols = Math.max(20, Math.min(80, Math.floor(room / width)));
+    const fitted = cellsFor(room, cell(size));
     // A pinch-zoom shrinks the visual viewport as a keyboard does, but
     // only magnifies the page: the rows stay, and the zoomed person pans.
-    const zoomed = view && view.scale > 1.001;
-    const rows = zoomed ? terminal.rows
-      : Math.max(5, Math.floor(tall / height));
-    if (cols !== terminal.cols || rows !== terminal.rows) {
-      terminal.resize(cols, rows);
+    const zoomed = window.visualViewport && window.visualViewport.scale > 1.001;
+    const rows = zoomed ? terminal.rows : fitted.rows;
+    if (fitted.cols !== terminal.cols || rows !== terminal.rows) {
+      terminal.resize(fitted.cols, rows);
     }
   }
 

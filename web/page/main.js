@@ -5,7 +5,7 @@
 import { Terminal } from "@xterm/xterm";
 import { copy } from "./clipboard.js";
 import { followColours, themeNow } from "./colours.js";
-import { fitTerminal, likelyFontSize } from "./fit.js";
+import { fitTerminal, likelySize } from "./fit.js";
 import { createGames } from "./game.js";
 import { keyAction } from "./keys.js";
 import { createLine } from "./line.js";
@@ -60,10 +60,16 @@ const box = document.getElementById("terminal");
 const field = /** @type {HTMLInputElement} */ (document.getElementById(
   "line"));
 const hint = document.getElementById("hint");
+// Made at the size the fit will most likely give it, so that it is
+// measured and drawn once.
+const FONT = "courier-new, courier, monospace";
+const likely = likelySize(FONT, document.getElementById("screen"),
+                          document.getElementById("controls"));
 const terminal = new Terminal({
-  cols: 80,
-  rows: 24,
-  fontSize: 16,
+  cols: likely.cols,
+  rows: likely.rows,
+  fontFamily: FONT,
+  fontSize: likely.size,
   convertEol: true,
   scrollback: 100000,
   // Its own input is never focused (the line's field is): the cursor is
@@ -73,7 +79,6 @@ const terminal = new Terminal({
   scrollOnUserInput: false,
   theme: themeNow(),
 });
-terminal.options.fontSize = likelyFontSize(terminal.options.fontFamily);
 terminal.open(box);
 // The terminal takes no input of its own, and nothing listens to what it
 // would send (a focus report, say), so none of it can reach the game: the
