@@ -80,21 +80,23 @@ export const SCENARIOS = {
       await page.setViewport(viewport(view));
       await waitGame(page);
       const cols = await page.evaluate(() => window.vask.terminal.cols);
-      const left = () => page.evaluate(() => ({
-        scrolled: document.getElementById("screen").scrollLeft,
-        left: document.getElementById("terminal").getBoundingClientRect()
-          .left,
-      }));
+      // Where the terminal is, and how far the field reaches past its box,
+      // once the field has followed the cursor: in the frame after the key,
+      // whose callback the key asked for before this one. In one call, as
+      // each is a round trip to the browser.
+      const left = () => page.evaluate(() => new Promise((resolve) =>
+        requestAnimationFrame(() => {
+          const box = document.getElementById("terminal")
+            .getBoundingClientRect();
+          resolve({ scrolled: document.getElementById("screen").scrollLeft,
+                    left: box.left,
+                    outside: document.getElementById("line")
+                      .getBoundingClientRect().right - box.right });
+        })));
       const first = await left();
       for (let n = 0; n < cols + 2; n++) {
         await page.keyboard.type("1");
-        // The field follows the cursor in the next frame.
-        await page.evaluate(() => new Promise((resolve) =>
-          requestAnimationFrame(() => requestAnimationFrame(resolve))));
-        const now = await left();
-        const outside = await page.evaluate(() =>
-          document.getElementById("line").getBoundingClientRect().right -
-          document.getElementById("terminal").getBoundingClientRect().right);
+        const { outside, ...now } = await left();
         if (outside > 0.5) {
           failures.push(view + ", " + (n + 1) + " typed: the field reaches " +
                         outside + " px past the terminal's box");
