@@ -28,7 +28,6 @@ import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(HERE)
 sys.path.insert(0, HERE)
 import fight  # noqa: E402
 import vasktest  # noqa: E402
@@ -47,25 +46,16 @@ def play(exe, stdin_bytes, args=()):
     return result.stdout
 
 
-def writer(changed):
-    """Returns put(path, data), which writes DATA to PATH where it differs
-    and notes PATH in CHANGED."""
+def collector(changed, write):
+    """Returns put(path, data), which notes in CHANGED where PATH holds
+    other bytes than DATA, and where WRITE, writes DATA there."""
     def put(path, data):
         old = held(path)
         if old != data:
-            with open(path, "wb") as f:
-                f.write(data)
-            changed.append((os.path.relpath(path, ROOT), old, data))
-    return put
-
-
-def checker(changed):
-    """Returns put(path, data), which only notes in CHANGED where PATH holds
-    other bytes than DATA."""
-    def put(path, data):
-        old = held(path)
-        if old != data:
-            changed.append((os.path.relpath(path, ROOT), old, data))
+            if write:
+                with open(path, "wb") as f:
+                    f.write(data)
+            changed.append((vasktest.from_root(path), old, data))
     return put
 
 
@@ -78,24 +68,17 @@ def held(path):
         return None
 
 
-def changes(shown):
-    """Returns the lines the diff SHOWN takes out and puts in, without their
-    places: two files changed the same way have the same."""
-    return {line.replace("\\r", "") for line in shown.splitlines()
-            if line[:1] in "+-" and line[:3] not in ("+++", "---")}
-
-
 def summary(changed):
     """Returns the differences of CHANGED ((path, old, new) each), every
     kind shown once: the diff of the file that has the most of them, then
     of each file with a change not shown yet; the others are named."""
     diffs = [(path, vasktest.diff(old or b"", new, path))
              for path, old, new in changed]
-    diffs.sort(key=lambda d: -len(changes(d[1])))
+    diffs.sort(key=lambda d: -len(vasktest.changed_lines(d[1])))
     shown, seen, named = [], set(), []
     for path, diff in diffs:
-        if changes(diff) - seen:
-            seen |= changes(diff)
+        if vasktest.changed_lines(diff) - seen:
+            seen |= vasktest.changed_lines(diff)
             shown.append(diff)
         else:
             named.append(path)
@@ -134,9 +117,10 @@ def stories_changed(changed, old, new):
     for path, before, after in changed:
         if path.endswith((".out", ".screen")) and before is not None and \
                 story(before, old)[1:] != story(after, new)[1:]:
-            notes.append("%s: %s, now %s" % (re.sub(
-                r"[.]out$", ".in", re.sub(r"[.]screen$", ".keys", path)), told(
-                story(before, old)), told(story(after, new))))
+            base, kind = os.path.splitext(path)
+            notes.append("%s%s: %s, now %s" % (
+                base, {".out": ".in", ".screen": ".keys"}[kind],
+                told(story(before, old)), told(story(after, new))))
     return notes
 
 
@@ -187,7 +171,7 @@ def screens(args, put, skipped, stuck):
             # Its keys no longer fit the game (a rule changed); the others
             # are still written.
             said = (shown.stdout + shown.stderr).decode(errors="replace")
-            stuck.append("%s.keys: %s" % (os.path.relpath(base, ROOT), next(
+            stuck.append("%s.keys: %s" % (vasktest.from_root(base), next(
                 (line.split(";")[0] for line in said.splitlines()
                  if line.startswith("the ")),
                 said.strip().splitlines()[-1] if said.strip() else "failed")))
@@ -287,13 +271,13 @@ def texts(exe, old):
     return {name: found[name].decode() for name in old}
 
 
-def failed(text):
-    """Prints TEXT, a failure, and returns 1; as the check, has CTest say
+def failed(text, check):
+    """Prints TEXT, a failure, and returns 1; as the CHECK, has CTest say
     its first and last lines again after its list of the tests that wait
     for it (VASK_FIRST_LOG), which did not run."""
     print(text)
     log = os.environ.get("VASK_FIRST_LOG")
-    if log and text.startswith("expected-outputs"):
+    if log and check:
         lines = text.splitlines()
         with open(log, "w", encoding="utf-8") as f:
             f.write("The tests marked Not Run wait for expected-outputs, "
@@ -317,7 +301,7 @@ def main():
     args = parser.parse_args()
     name = "expected-outputs" if args.check else "update-expected"
     changed, skipped, stuck = [], [], []
-    put = checker(changed) if args.check else writer(changed)
+    put = collector(changed, write=not args.check)
     path = os.path.join(HERE, "texts.json")
     with open(path, encoding="utf-8") as f:
         old = json.load(f)
@@ -329,9 +313,10 @@ def main():
             "If the rule changed on purpose, change %s too (HACKING.md, "
             "'a rule of the fight'), then run update-expected (%s); nothing "
             "was written." % (name, fight.WHERE, error, fight.WHERE,
-                              vasktest.UPDATE))
+                              vasktest.UPDATE), args.check)
     except RuntimeError as error:
-        return failed("%s: %s; nothing was written." % (name, error))
+        return failed("%s: %s; nothing was written." % (name, error),
+                      args.check)
     put(path, (json.dumps(found, indent=2, ensure_ascii=False) +
                "\n").encode())
     cases(args.exe, put)
@@ -345,7 +330,7 @@ def main():
             "compare with these files wait for them to agree." % (
                 len(changed), "" if len(changed) == 1 else "s",
                 "s" if len(changed) == 1 else "", summary(changed),
-                vasktest.UPDATE))
+                vasktest.UPDATE), True)
     screens(args, put, skipped, stuck)
     if changed:
         print("update-expected: %d file%s rewritten from the game (review "

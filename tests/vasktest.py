@@ -159,6 +159,14 @@ def once(shown):
     return "  (the same changes as %s shows)" % first if first else shown
 
 
+def changed_lines(shown):
+    """Returns the lines the diff SHOWN takes out and puts in, without their
+    places and line ends: two outputs changed the same way (a text, on
+    every platform) have the same."""
+    return {line.replace("\\r", "") for line in shown.splitlines()
+            if line[:1] in "+-" and line[:3] not in ("+++", "---")}
+
+
 def shown_first(shown):
     """Returns the test of this run (VASK_DIFF_LOG notes them) that showed
     the same changes as the diff SHOWN, or None, noting this one: a text
@@ -166,9 +174,8 @@ def shown_first(shown):
     log = os.environ.get("VASK_DIFF_LOG")
     if not log:
         return None
-    changed = sorted({line.replace("\\r", "") for line in shown.splitlines()
-                      if line[:1] in "+-" and line[:3] not in ("+++", "---")})
-    key = hashlib.sha256("\n".join(changed).encode()).hexdigest()[:16]
+    key = hashlib.sha256("\n".join(sorted(changed_lines(shown))).encode()) \
+        .hexdigest()[:16]
     with open(log, "a+", encoding="utf-8") as f:
         fcntl.flock(f, fcntl.LOCK_EX)
         f.seek(0)

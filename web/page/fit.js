@@ -6,7 +6,7 @@
 import { cellSize, viewportOf } from "./xterm-insides.js";
 
 // Room kept around the terminal for its focus ring, as page.css draws it.
-export function ringRoom() {
+function ringRoom() {
   return parseFloat(getComputedStyle(document.documentElement)
     .getPropertyValue("--ring-room"));
 }
