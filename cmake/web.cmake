@@ -12,13 +12,26 @@ set(VASK_WASM_OPT_LEVEL -Oz CACHE STRING "wasm-opt's optimisation level")
 
 include(cmake/web-names.cmake)
 vask_web_names("${PROJECT_BINARY_DIR}")
+# Only the functions that wait in a read unwind and rewind: the game is
+# played under node to find them (web/reading-functions.mjs).
+set(reading_wasm "${PROJECT_BINARY_DIR}/vask-rpg.reading.wasm")
+set(reading_list "${PROJECT_BINARY_DIR}/reading-functions.txt")
+add_custom_command(
+  OUTPUT "${reading_wasm}" "${reading_list}"
+  COMMAND "${VASK_NODE}" "${PROJECT_SOURCE_DIR}/web/reading-functions.mjs"
+          "$<TARGET_FILE:vask-rpg>" "${reading_wasm}" "${reading_list}"
+  DEPENDS vask-rpg "${PROJECT_SOURCE_DIR}/web/reading-functions.mjs"
+          "${PROJECT_SOURCE_DIR}/web/host/wasi-imports.js"
+  VERBATIM)
 add_custom_command(
   OUTPUT "${vask_web_async_wasm}"
   COMMAND "${VASK_WASM_OPT}" --asyncify
           --pass-arg=asyncify-imports@wasi_snapshot_preview1.fd_read
-          ${VASK_WASM_OPT_LEVEL} "$<TARGET_FILE:vask-rpg>"
+          --pass-arg=asyncify-ignore-indirect
+          "--pass-arg=asyncify-addlist@@${reading_list}"
+          ${VASK_WASM_OPT_LEVEL} --strip-debug "${reading_wasm}"
           -o "${vask_web_async_wasm}"
-  DEPENDS vask-rpg
+  DEPENDS "${reading_wasm}" "${reading_list}"
   VERBATIM)
 
 file(MAKE_DIRECTORY "${PROJECT_BINARY_DIR}/packages")
