@@ -45,9 +45,14 @@ export function createWriter(terminal) {
       inPieces(text, OUTPUT_PIECE);
     },
     // A terminal as new, after anything of the last game still queued; the
-    // cursor shows once the reset is done.
+    // cursor shows once the reset is done. Parsed at once when nothing
+    // waits, as the game's short writes after it are: queued behind it,
+    // they would wait for a later task, where xterm.js parses 12 ms of
+    // writes at a time and draws a frame between (the first prompt, at
+    // CPU x4, a frame and a task later).
     reset() {
       mostEchoed = 0;
+      parseNextWriteAtOnce(terminal);
       terminal.write(written ? RESET : MODES, () => showCursor(terminal));
       written = true;
     },
