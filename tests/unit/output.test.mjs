@@ -40,11 +40,16 @@ test("output is shown whole and in order, a piece at a time", async () => {
   }
 });
 
-test("a short write is shown in the task that writes it", () => {
+test("what a run writes is shown together, in the task that writes it",
+     async () => {
   const texts = [];
   const output = createOutput((text) => texts.push(text), () => {});
-  output.push(encoder.encode("Vask"));
-  assert.deepEqual(texts, ["Vask"]);
+  const run = ["Vask's HP is: 5\n", "BadDude's HP is: 5\n", "do nothing: "];
+  for (const text of run) output.push(encoder.encode(text));
+  assert.equal(output.busy(), true);
+  // The run is over: a microtask later, not a task.
+  await null;
+  assert.deepEqual(texts, [run.join("")]);
   assert.equal(output.busy(), false);
 });
 
@@ -55,6 +60,7 @@ test("once stopped, nothing more is shown", async () => {
     idle = true;
   });
   output.push(encoder.encode("x".repeat(2 * PIECE)));
+  await null;
   output.stop();
   output.push(encoder.encode("after"));
   await new Promise((resolve) => setTimeout(resolve, 20));

@@ -2,10 +2,12 @@
 // (in-turns.js), so that one long write (a name of megabytes written back)
 // never holds the page in a single task: decoding it, making it visible
 // and counting its cells cost a slow phone's page over 100 ms. show(text)
-// is given the text in order; idle() is called once all has been shown. A
-// write that finds nothing waiting is shown at once, in the task that
-// wrote it. stop() drops what waits, as a terminal's interrupt drops the
-// output not yet drawn.
+// is given the text in order; idle() is called once all has been shown.
+// What the game writes before it waits again (its run, which nothing else
+// interrupts) is shown together once the run is over, in the task that
+// wrote it: the opening is one write for xterm.js to parse, not six. stop()
+// drops what waits, as a terminal's interrupt drops the output not yet
+// drawn.
 import { createInTurns } from "./in-turns.js";
 
 // The most bytes of the game's output shown in one task.
@@ -33,11 +35,36 @@ export function createOutput(show, idle) {
     if (text) show(text);
     return PIECE - room;
   }, idle);
+  // What the game has written in this run: it runs to its next read in
+  // one go, so a microtask comes after all of it.
+  let written = [];
+  function ranOut() {
+    const parts = written;
+    written = [];
+    if (parts.length === 1) {
+      output.push(parts[0]);
+    } else if (parts.length) {
+      const all = new Uint8Array(parts.reduce((n, part) => n + part.length, 0));
+      let at = 0;
+      for (const part of parts) {
+        all.set(part, at);
+        at += part.length;
+      }
+      output.push(all);
+    }
+  }
   return {
     ...output,
     // BYTES, which the caller no longer changes.
     push(bytes) {
-      if (bytes.length) output.push(bytes);
+      if (!bytes.length) return;
+      if (!written.length) queueMicrotask(ranOut);
+      written.push(bytes);
+    },
+    busy: () => written.length > 0 || output.busy(),
+    stop() {
+      written = [];
+      output.stop();
     },
   };
 }
