@@ -14,6 +14,7 @@
 // A read the games miss is a game that breaks on the page, and the host's
 // tests play every case through the module this makes.
 import { readFileSync, writeFileSync } from "node:fs";
+import { setFlagsFromString } from "node:v8";
 
 import { ExitStatus, createImports } from "./host/wasi-imports.js";
 
@@ -37,6 +38,9 @@ if (!list) {
   console.error("usage: reading-functions.mjs IN.wasm OUT.wasm LIST");
   process.exit(2);
 }
+// Kept in V8's baseline compiler, which inlines nothing: every function
+// waiting is a frame of the stack.
+setFlagsFromString("--no-wasm-tier-up");
 const bytes = readFileSync(input);
 const module = new WebAssembly.Module(bytes);
 if (WebAssembly.Module.customSections(module, "name").length) {
