@@ -14,7 +14,8 @@ import { createSaveButton } from "./save.js";
 import { swipeToScroll } from "./swipe.js";
 import { touchClipboard } from "./touch-clipboard.js";
 import { createWriter } from "./writer.js";
-import { cellWidth, missing } from "./xterm-insides.js";
+import { cellWidth, missing, noFirstSelectionDraw }
+  from "./xterm-insides.js";
 
 // The module rides in the page as base64 (#game, a block no browser
 // runs): decoded at once, in this script, so that the engine compiles it
@@ -80,6 +81,7 @@ const terminal = new Terminal({
   theme: themeNow(),
 });
 terminal.open(box);
+noFirstSelectionDraw(terminal);
 // The terminal takes no input of its own, and nothing listens to what it
 // would send (a focus report, say), so none of it can reach the game: the
 // line's field takes it all. (Its stdin stays on for parseNextWriteAtOnce.)

@@ -44,6 +44,14 @@ export function parseNextWriteAtOnce(terminal) {
   terminal.input("", true);
 }
 
+// Spares TERMINAL, just opened, drawing all its rows twice in its first
+// frame: xterm.js draws a new renderer's selection there, every row anew,
+// and a new terminal has none. (That frame holds the opening here, 10 ms
+// of it at CPU x4.) Stands in for a public "nothing selected yet".
+export function noFirstSelectionDraw(terminal) {
+  terminal._core._renderService._needsSelectionRefresh = false;
+}
+
 // The scrolling box of TERMINAL (an opened one).
 export const viewportOf = (terminal) =>
   terminal.element.querySelector(DOM.viewport);
@@ -61,6 +69,8 @@ export function missing(terminal) {
     "_core._showCursor": typeof core?._showCursor === "function",
     "_core._renderService.dimensions.css.cell":
       typeof core?._renderService?.dimensions?.css?.cell?.width === "number",
+    "_core._renderService._needsSelectionRefresh":
+      typeof core?._renderService?._needsSelectionRefresh === "boolean",
     "_core._writeBuffer.handleUserInput":
       typeof core?._writeBuffer?.handleUserInput === "function",
   };
