@@ -16,9 +16,9 @@
 import { readFileSync, writeFileSync } from "node:fs";
 import { setFlagsFromString } from "node:v8";
 
-import { ExitStatus, createImports } from "./host/wasi-imports.js";
+import { ExitStatus, WASI_ESUCCESS, createImports }
+  from "./host/wasi-imports.js";
 
-const WASI_ESUCCESS = 0;
 // Each of the game's reads: the fight's prompt with numbers, signs, letters
 // to skip, two numbers a line, blank and CR-ended lines, a number too big;
 // a death and a win; names with spaces and none.
@@ -52,16 +52,17 @@ Error.stackTraceLimit = Infinity;
 // Plays the game on TEXT, a byte a read; adds to WAITING the index of every
 // function on the stack at a read.
 function play(text, waiting) {
-  /** @type {() => WebAssembly.Memory} */
+  /** @type {WebAssembly.Memory} */
   let memory;
   let at = 0;
   let reads = 0;
   function read(iovs, count, nread) {
-    for (const [, index] of new Error().stack.matchAll(/wasm-function\[(\d+)\]/g)) {
+    const stack = new Error().stack;
+    for (const [, index] of stack.matchAll(/wasm-function\[(\d+)\]/g)) {
       waiting.add(Number(index));
     }
     if (++reads > MOST_READS) throw new Error("the game reads on and on");
-    const view = new DataView(memory().buffer);
+    const view = new DataView(memory.buffer);
     let got = 0;
     if (at < text.length && count > 0 && view.getUint32(iovs + 4, true) > 0) {
       view.setUint8(view.getUint32(iovs, true), text.charCodeAt(at++));
@@ -70,10 +71,10 @@ function play(text, waiting) {
     view.setUint32(nread, got, true);
     return WASI_ESUCCESS;
   }
-  const imports = createImports(() => memory(), read, () => {});
+  const imports = createImports(() => memory, read, () => {});
   const instance = new WebAssembly.Instance(module, imports);
   const exports = /** @type {any} */ (instance.exports);
-  memory = () => exports.memory;
+  memory = exports.memory;
   try {
     exports._start();
   } catch (e) {
@@ -84,7 +85,9 @@ function play(text, waiting) {
 /** @type {Set<number>} */
 const waiting = new Set();
 for (const game of GAMES) {
-  for (let end = 0; end <= game.length; end++) play(game.slice(0, end), waiting);
+  for (let end = 0; end <= game.length; end++) {
+    play(game.slice(0, end), waiting);
+  }
 }
 const names = [...waiting].sort((a, b) => a - b)
   .map((index) => [index, "vask_reads_" + index]);
@@ -101,7 +104,8 @@ function leb(n) {
 const text = (s) => [...leb(s.length), ...Buffer.from(s, "latin1")];
 const sized = (body) => [...leb(body.length), ...body];
 // A custom section "name" with the function names' subsection (1) alone.
-const entries = names.flatMap(([index, name]) => [...leb(index), ...text(name)]);
+const entries = names.flatMap(([index, name]) =>
+  [...leb(index), ...text(name)]);
 const subsection = [1, ...sized([...leb(names.length), ...entries])];
 const section = [0, ...sized([...text("name"), ...subsection])];
 writeFileSync(output, Buffer.concat([bytes, Buffer.from(section)]));

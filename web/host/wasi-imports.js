@@ -2,7 +2,7 @@
 // memory (memory(): the module's, once it runs). read(fd, iovs, count,
 // nread) serves fd_read; write(fd, bytes) takes what the game writes to
 // standard output or error.
-const WASI_ESUCCESS = 0;
+export const WASI_ESUCCESS = 0;
 const WASI_EBADF = 8;
 const WASI_ESPIPE = 70;
 const WASI_FILETYPE_UNKNOWN = 0;
