@@ -15,7 +15,7 @@ import { createRequire } from "node:module";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { parseArgs } from "node:util";
-import { build } from "esbuild";
+import { build, transformSync } from "esbuild";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const root = resolve(here, "..");
@@ -45,12 +45,31 @@ if (Object.keys(colours).length !== 3) {
                   "or --selection");
 }
 
-// xterm.js goes in as its authors ship it, a script of its own before the
-// page's, which takes its Terminal from there (bundled, it was reprinted
-// 15 KiB larger, and made no faster start).
+// The page is ASCII alone: a browser reads a page of ASCII as bytes, where
+// one letter past it has the whole page decoded and parsed as UTF-16 (at
+// CPU x4, 15 ms of a phone's first prompt in Chromium).
+const NOT_ASCII = /[^\0-\x7f]/g;
+
+// SCRIPT with each letter past ASCII written as its escape, which means the
+// same only in a string, a template or a pattern: esbuild, reading both,
+// must print the same program, or the build stops.
+function escaped(script, name) {
+  const ascii = script.replace(NOT_ASCII, (ch) =>
+    "\\u" + ch.charCodeAt(0).toString(16).padStart(4, "0"));
+  const read = (code) => transformSync(code, { minify: true,
+    charset: "utf8", legalComments: "none" }).code;
+  if (ascii !== script && read(ascii) !== read(script)) {
+    throw new Error(name + " has a letter past ASCII outside a string");
+  }
+  return ascii;
+}
+
+// xterm.js goes in as its authors ship it but for those escapes, a script of
+// its own before the page's, which takes its Terminal from there (bundled,
+// it was reprinted 15 KiB larger, and made no faster start).
 const xtermJs = createRequire(import.meta.url).resolve("@xterm/xterm");
-const xtermScript = text(xtermJs).replace(/\n\/\/# sourceMappingURL=.*\s*$/,
-                                          "\n");
+const xtermScript = escaped(text(xtermJs)
+  .replace(/\n\/\/# sourceMappingURL=.*\s*$/, "\n"), "xterm.js");
 const xtermGlobal = {
   name: "xterm-global",
   setup(build) {
@@ -71,7 +90,7 @@ const bundled = await build({
   bundle: true,
   format: "iife",
   target: "es2020",
-  charset: "utf8",
+  charset: "ascii",
   legalComments: "inline",
   // Names are kept, for a stack trace to read.
   minifyWhitespace: true,
@@ -112,6 +131,12 @@ const fill = {
 };
 const page = text(join(here, "page.html"))
   .replace(/{{(\w+)}}/g, (_, name) => fill[name]);
+const past = page.search(NOT_ASCII);
+if (past >= 0) {
+  throw new Error("the page has a letter past ASCII (write it as a " +
+                  "character reference): " + JSON.stringify(
+                    page.slice(Math.max(0, past - 30), past + 1)));
+}
 writeFileSync(args.out, page);
 
 if (args.depfile) {
