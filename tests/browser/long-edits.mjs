@@ -101,25 +101,33 @@ async function editsAsAField(page, engine, name, failures) {
   }
 }
 
+// Plays a game for each of LENGTHS, its name of that many characters
+// edited as a plain field edits it.
+async function editsInTurn(page, engine, failures, lengths) {
+  for (const [n, length] of lengths.entries()) {
+    if (n > 0) await page.click("#again");
+    await play(page, [[{ text: CHOICE.shot }, { key: "Enter" }]], failures);
+    await waitGame(page);
+    await editsAsAField(page, engine, longName(length), failures);
+  }
+}
+
 export const SCENARIOS = {
   async "long-line-edits"(page, failures, engine) {
-    // Names of 5,000, 40,000 and 200,000 characters given as an input
-    // method gives them (the longer past what the page's field holds at
-    // once, the longest past what a task may echo) edit as a plain field
-    // given the same keys (a field beside the page's, typed into alike):
-    // Backspace, select all and a letter, Home and Delete, the arrows, End,
-    // select all and an arrow, Shift+Home and Shift+End; and the name the
-    // game writes back is the plain field's.
-    // (Past what a task may echo, in Chromium alone: Firefox's field of
-    // 200,000 takes seconds; huge-insert gives it one there.)
-    const lengths = engine === "chromium" ? [5000, 40000, 200000]
-      : [5000, 40000];
-    for (const [n, length] of lengths.entries()) {
-      if (n > 0) await page.click("#again");
-      await play(page, [[{ text: CHOICE.shot }, { key: "Enter" }]], failures);
-      await waitGame(page);
-      await editsAsAField(page, engine, longName(length), failures);
-    }
+    // A name of 5,000 characters given as an input method gives it edits
+    // as a plain field given the same keys (a field beside the page's,
+    // typed into alike): Backspace, select all and a letter, Home and
+    // Delete, the arrows, End, select all and an arrow, Shift+Home and
+    // Shift+End; and the name the game writes back is the plain field's.
+    await editsInTurn(page, engine, failures, [5000]);
+  },
+  async "long-line-edits-past-the-field"(page, failures, engine) {
+    // The same of names past what the page's field holds at once (40,000
+    // characters), and past what a task may echo (200,000, in Chromium
+    // alone: Firefox's field of 200,000 takes seconds; huge-insert gives it
+    // one there).
+    await editsInTurn(page, engine, failures,
+                      engine === "chromium" ? [40000, 200000] : [40000]);
   },
   async "backspace-past-the-field"(page, failures) {
     // A line longer than the field keeps: Backspace at the field's start
@@ -162,7 +170,9 @@ export const SCENARIOS = {
 
 // Those that paste through the clipboard are served, which opens it.
 export const WHERE = {
-  "long-line-edits": { engines: ["chromium", "firefox"], slow: true },
+  "long-line-edits": { engines: ["chromium", "firefox"] },
+  "long-line-edits-past-the-field": { engines: ["chromium", "firefox"],
+                                      slow: true },
   "backspace-past-the-field": { served: true },
   "erase-after-paste": { served: true },
 };
