@@ -2,12 +2,12 @@
 // Makes the one self-contained page: xterm.js's script, the page's modules
 // (web/page/, and the WASI host in web/host/) bundled by esbuild into one
 // script after it, the game's module beside them as base64 in a block no
-// browser runs (the parser reads it as fast as text; gzipped, it was
-// unpacked after the page's script, a frame late), xterm.js's CSS and the
+// browser runs (the parser reads it as fast as text; gzipped, what it
+// saved in reading went in unpacking it), xterm.js's CSS and the
 // page's inlined, the icon as favicon, and a Content-Security-Policy that
 // allows the scripts (by their hashes) and nothing else: no request can
-// leave the page. DEPFILE lists every file the bundle was made from, for
-// the build to remake the page when one changes.
+// leave the page; all of it ASCII. DEPFILE lists every file the bundle was
+// made from, for the build to remake the page when one changes.
 //   build-page.mjs --wasm M --icon PNG --version V --out PAGE --depfile D
 import { createHash } from "node:crypto";
 import { existsSync, readFileSync, writeFileSync } from "node:fs";
@@ -50,9 +50,9 @@ if (Object.keys(colours).length !== 3) {
 // CPU x4, 15 ms of a phone's first prompt in Chromium).
 const NOT_ASCII = /[^\0-\x7f]/g;
 
-// SCRIPT with each letter past ASCII written as its escape, which means the
-// same only in a string, a template or a pattern: esbuild, reading both,
-// must print the same program, or the build stops.
+// SCRIPT (called NAME) with each letter past ASCII written as its escape,
+// which means the same in a string: esbuild, reading both, must print the
+// same program, or the build stops (a letter elsewhere, in a pattern say).
 function escaped(script, name) {
   const ascii = script.replace(NOT_ASCII, (ch) =>
     "\\u" + ch.charCodeAt(0).toString(16).padStart(4, "0"));
