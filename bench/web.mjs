@@ -125,6 +125,14 @@ async function geometry(browser, path, view) {
   return size;
 }
 
+// Slows PAGE's CPU CPU times, as Chromium's throttling does (a slow
+// phone's, at 4); at 1 it is left alone.
+async function slowDown(page, cpu) {
+  if (cpu === 1) return;
+  const cdp = await page.createCDPSession();
+  await cdp.send("Emulation.setCPUThrottlingRate", { rate: cpu });
+}
+
 // Returns the median time, in ms, from opening each of PATHS to the first
 // prompt drawn on screen in a window VIEW, at CPU xCPU. The pages are
 // opened in turn, OPENS rounds, so that the machine's ups and downs fall on
@@ -135,10 +143,7 @@ async function timeToPrompt(browser, paths, opens, view, cpu = 1) {
     for (const [at, path] of paths.entries()) {
       const page = await browser.newPage();
       if (view) await page.setViewport(view);
-      if (cpu !== 1) {
-        const cdp = await page.createCDPSession();
-        await cdp.send("Emulation.setCPUThrottlingRate", { rate: cpu });
-      }
+      await slowDown(page, cpu);
       const start = Date.now();
       await page.goto(pathToFileURL(path).href,
                       { waitUntil: "domcontentloaded" });
@@ -175,8 +180,7 @@ async function echoTime(browser, paths, presses, cpu) {
     await page.waitForFunction((prompt, rowsAt) => document.querySelector(
       rowsAt)?.textContent.includes(prompt), { polling: "raf" },
     PROMPTS[0].trimEnd(), DOM.rows);
-    const cdp = await page.createCDPSession();
-    await cdp.send("Emulation.setCPUThrottlingRate", { rate: cpu });
+    await slowDown(page, cpu);
     for (let n = 0; n < presses; n++) {
       await page.evaluate((rowsAt) => { window.vaskDrawn = new Promise((done) => {
         let frames = null;
@@ -348,8 +352,7 @@ async function writeStall(browser, path, text, cpu) {
   const page = await browser.newPage();
   try {
     await page.goto(pathToFileURL(path).href);
-    const cdp = await page.createCDPSession();
-    await cdp.send("Emulation.setCPUThrottlingRate", { rate: cpu });
+    await slowDown(page, cpu);
     await page.evaluate((t) => { window.vaskText = t; }, text);
     await meterStalls(page);
     await page.evaluate(() => window.vaskWrite(window.vaskText));
@@ -380,10 +383,7 @@ async function stallOf(browser, path, before, during, cpu, way = "paste") {
                               way === "clipboard" ? { served: true,
                                                       clipboard: true } : {});
   try {
-    if (cpu > 1) {
-      const cdp = await page.createCDPSession();
-      await cdp.send("Emulation.setCPUThrottlingRate", { rate: cpu });
-    }
+    await slowDown(page, cpu);
     // Each text is handed to the page before it is pasted, so that the
     // meter counts the page's own work, not the transfer; then given to the
     // field as a paste's event brings it (WAY "paste"), or as an input

@@ -20,8 +20,8 @@ import { cellWidth, missing, noFirstSelectionDraw }
 // The module rides in the page as base64 (#game, a block no browser
 // runs): decoded at once, in this script, so that the engine compiles it
 // (away from the page's thread) while the page is set up, and the game
-// writes its opening before the first frame is drawn. Gzipped, it could
-// only be unpacked after the script, a frame late.
+// writes its opening before the first frame is drawn. (Gzipped, what it
+// saved in reading went in unpacking it.)
 function compileGame() {
   const stored = document.getElementById("game");
   const text = stored.textContent;
