@@ -45,14 +45,6 @@ export function createInTurns(work, idle) {
       pending.push(item);
       if (pending.length === 1) next();
     },
-    // The ITEMS in order, as if pushed one by one, but all waiting before
-    // the first piece is done.
-    pushAll(items) {
-      if (stopped || !items.length) return;
-      const first = pending.length === 0;
-      for (const item of items) pending.push(item);
-      if (first) next();
-    },
     busy: () => pending.length > 0,
     stop,
     most: () => most,

@@ -36,13 +36,25 @@ export function createOutput(show, idle) {
     return PIECE - room;
   }, idle);
   // What the game has written in this run: it runs to its next read in
-  // one go, so a microtask comes after all of it, and all of it goes on
-  // together: the first piece takes as much as a piece holds.
+  // one go, so a microtask comes after all of it. A short run is joined
+  // into one write; a long one (a name of megabytes) goes as it came,
+  // uncopied, a piece per task.
   let written = [];
   function ranOut() {
     const parts = written;
     written = [];
-    output.pushAll(parts);
+    const size = parts.reduce((n, part) => n + part.length, 0);
+    if (parts.length < 2 || size > PIECE) {
+      for (const part of parts) output.push(part);
+      return;
+    }
+    const all = new Uint8Array(size);
+    let at = 0;
+    for (const part of parts) {
+      all.set(part, at);
+      at += part.length;
+    }
+    output.push(all);
   }
   return {
     ...output,
