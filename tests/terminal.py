@@ -187,10 +187,10 @@ def play(term, steps, slow):
             if not term.wait_prompt(quiet, time.monotonic() + wait):
                 if term.status is not None:
                     failures.append(
-                        "the game ended (status %d) before step %d %r; the "
-                        "screen ends:\n%s" % (term.status, number, step,
-                                              vasktest.screen_end(
-                                                  term.lines())))
+                        "the game %s before step %d %r; the screen "
+                        "ends:\n%s" % (vasktest.ended(term.status), number,
+                                       step, vasktest.screen_end(
+                                           term.lines())))
                     return failures
                 failures.append(
                     "step %d %r: no prompt waiting for it after %g s; the "
@@ -204,7 +204,8 @@ def play(term, steps, slow):
                             "the screen ends:\n%s" % (
                                 wait, vasktest.screen_end(term.lines())))
         elif term.status != 0:
-            failures.append("exit status %d, expected 0" % term.status)
+            failures.append("the game %s, expected exit status 0"
+                            % vasktest.ended(term.status))
     finally:
         term.kill()
     return failures

@@ -37,26 +37,50 @@ class RuleMismatch(Exception):
     """The game's output does not follow the model of the fight."""
 
 
-def play(exe, stdin_bytes, args=()):
-    """Returns what the game writes for STDIN_BYTES."""
-    result = vasktest.run([exe] + list(args), stdin_bytes)
-    if result is None or result.returncode != 0 or result.stderr:
-        raise RuntimeError("the game did not play %r cleanly: %r" % (
-            stdin_bytes, result and (result.returncode, result.stderr)))
+class GameFailed(Exception):
+    """The game did not play an input cleanly, so nothing can be written."""
+
+
+# How long one game may take (--timeout); a game takes milliseconds.
+TIMEOUT = 10
+
+
+def play(exe, stdin_bytes, args=(), where=None):
+    """Returns what the game writes for STDIN_BYTES, the input WHERE names
+    (a case's file)."""
+    what = where or "the input %r (finding the texts)" % stdin_bytes
+    result = vasktest.run([exe] + list(args), stdin_bytes, timeout=TIMEOUT)
+    if result is None:
+        raise GameFailed("the game did not finish within %g s on %s"
+                         % (TIMEOUT, what))
+    if result.returncode != 0:
+        raise GameFailed("the game %s on %s" % (vasktest.ended(result.returncode),
+                                                what))
+    if result.stderr:
+        raise GameFailed("the game wrote %r on standard error on %s"
+                         % (result.stderr[:300], what))
     return result.stdout
 
 
-def collector(changed, write):
-    """Returns put(path, data), which notes in CHANGED where PATH holds
-    other bytes than DATA, and where WRITE, writes DATA there."""
+def collector(changed):
+    """Returns put(path, data), which notes in CHANGED (path, old, new, the
+    file's full path) where PATH holds other bytes than DATA; nothing is
+    written until every game has played (write_all)."""
     def put(path, data):
         old = held(path)
         if old != data:
-            if write:
-                with open(path, "wb") as f:
-                    f.write(data)
-            changed.append((vasktest.from_root(path), old, data))
+            changed.append((vasktest.from_root(path), old, data, path))
     return put
+
+
+def write_all(changed):
+    """Writes every change of CHANGED, each file whole: a new version beside
+    it, then renamed over it."""
+    for _, _, data, path in changed:
+        temporary = path + ".new"
+        with open(temporary, "wb") as f:
+            f.write(data)
+        os.replace(temporary, path)
 
 
 def held(path):
@@ -73,7 +97,7 @@ def summary(changed):
     kind shown once: the diff of the file that has the most of them, then
     of each file with a change not shown yet; the others are named."""
     diffs = [(path, vasktest.diff(old or b"", new, path))
-             for path, old, new in changed]
+             for path, old, new, _ in changed]
     diffs.sort(key=lambda d: -len(vasktest.changed_lines(d[1])))
     shown, seen, named = [], set(), []
     for path, diff in diffs:
@@ -114,7 +138,7 @@ def stories_changed(changed, old, new):
     another name read: the kicks left over once fewer win), by the texts
     OLD and NEW: their input may no longer do what its name says."""
     notes = []
-    for path, before, after in changed:
+    for path, before, after, _ in changed:
         if path.endswith((".out", ".screen")) and before is not None and \
                 story(before, old)[1:] != story(after, new)[1:]:
             base, kind = os.path.splitext(path)
@@ -142,12 +166,14 @@ def cases(exe, put):
             if os.path.exists(base + ".args"):
                 with open(base + ".args", encoding="utf-8") as f:
                     argv = f.read().splitlines()
-            put(base + ".out", play(exe, stdin_bytes, argv))
+            put(base + ".out", play(exe, stdin_bytes, argv,
+                                    vasktest.from_root(base + ".in")))
 
 
 def screens(args, put, skipped, stuck):
     """The terminal screens, from terminal.py --print; notes in STUCK the
-    screens whose keys the game does not play to their end."""
+    screens whose keys the game plays to its end before their last step (a
+    rule changed); raises GameFailed where the game crashed or hung."""
     linux = [s for s in args.linux_screens.split(",") if s]
     windows_only = [s for s in args.windows_screens.split(",")
                     if s and s not in linux]
@@ -160,23 +186,37 @@ def screens(args, put, skipped, stuck):
                            % name)
             continue
         base = os.path.join(HERE, "screens", name)
+        keys = vasktest.from_root(base + ".keys")
         env = dict(os.environ, WINEDEBUG="-all")
         if args.wine_prefix:
             env["WINEPREFIX"] = args.wine_prefix
-        shown = subprocess.run(
-            [sys.executable, os.path.join(HERE, "terminal.py"), "--print"] +
-            extra + [base], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-            timeout=120, env=env)
-        if shown.returncode != 0:
-            # Its keys no longer fit the game (a rule changed); the others
-            # are still written.
-            said = (shown.stdout + shown.stderr).decode(errors="replace")
-            stuck.append("%s.keys: %s" % (vasktest.from_root(base), next(
-                (line.split(";")[0] for line in said.splitlines()
-                 if line.startswith("the ")),
-                said.strip().splitlines()[-1] if said.strip() else "failed")))
+        limit = 12 * TIMEOUT
+        try:
+            shown = subprocess.run(
+                [sys.executable, os.path.join(HERE, "terminal.py"),
+                 "--print"] + extra + [base], stdout=subprocess.PIPE,
+                stderr=subprocess.PIPE, timeout=limit, env=env)
+        except subprocess.TimeoutExpired:
+            raise GameFailed("the game did not finish within %g s on %s"
+                             % (limit, keys)) from None
+        if shown.returncode == 0:
+            put(base + ".screen", shown.stdout)
             continue
-        put(base + ".screen", shown.stdout)
+        said = (shown.stdout + shown.stderr).decode(errors="replace")
+        if shown.returncode == vasktest.SKIP:
+            raise GameFailed("%s cannot be played here: %s" % (
+                keys, said.strip().splitlines()[-1].replace("skipped: ", "")))
+        why = next((line.split(";")[0] for line in said.splitlines()
+                    if line.startswith(("the ", "step ", "exit "))),
+                   said.strip().splitlines()[-1] if said.strip() else
+                   "terminal.py " + vasktest.ended(shown.returncode))
+        # The game ended well before the keys did: they no longer fit the
+        # game. Anything else is the game's fault.
+        if why.startswith("the game exited with status 0 before"):
+            stuck.append("%s: %s" % (keys, why))
+        else:
+            raise GameFailed("on %s: %s" % (
+                keys, why.replace(", expected exit status 0", "")))
 
 
 def split_by_old(block, first, second, names):
@@ -287,6 +327,7 @@ def failed(text, check):
 
 
 def main():
+    global TIMEOUT  # pylint: disable=global-statement
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--exe", required=True, help="the native game")
     parser.add_argument("--check", action="store_true",
@@ -298,28 +339,35 @@ def main():
     parser.add_argument("--windows-exe")
     parser.add_argument("--wine")
     parser.add_argument("--wine-prefix", help="the tests' wine prefix")
+    parser.add_argument("--timeout", type=float, default=TIMEOUT,
+                        help="seconds a game may take (default %(default)s)")
     args = parser.parse_args()
+    TIMEOUT = args.timeout
     name = "expected-outputs" if args.check else "update-expected"
     changed, skipped, stuck = [], [], []
-    put = collector(changed, write=not args.check)
+    put = collector(changed)
     path = os.path.join(HERE, "texts.json")
     with open(path, encoding="utf-8") as f:
         old = json.load(f)
+    # Every game is played before anything is written: a game that fails on
+    # one input leaves the whole tree as it was.
+    nothing = "" if args.check else "; nothing was written"
     try:
         found = texts(args.exe, {k: v.encode() for k, v in old.items()})
+        put(path, (json.dumps(found, indent=2, ensure_ascii=False) +
+                   "\n").encode())
+        cases(args.exe, put)
+        if not args.check:
+            screens(args, put, skipped, stuck)
     except RuleMismatch as error:
         return failed(
             "%s: the game breaks a rule of the fight as %s holds it: %s.\n"
             "If the rule changed on purpose, change %s too (HACKING.md, "
-            "'a rule of the fight'), then run update-expected (%s); nothing "
-            "was written." % (name, fight.WHERE, error, fight.WHERE,
-                              vasktest.UPDATE), args.check)
-    except RuntimeError as error:
-        return failed("%s: %s; nothing was written." % (name, error),
-                      args.check)
-    put(path, (json.dumps(found, indent=2, ensure_ascii=False) +
-               "\n").encode())
-    cases(args.exe, put)
+            "'a rule of the fight'), then run update-expected (%s)%s." % (
+                name, fight.WHERE, error, fight.WHERE, vasktest.UPDATE,
+                nothing), args.check)
+    except (GameFailed, RuntimeError) as error:
+        return failed("%s: %s%s." % (name, error, nothing), args.check)
     if args.check:
         if not changed:
             return 0
@@ -331,16 +379,6 @@ def main():
                 len(changed), "" if len(changed) == 1 else "s",
                 "s" if len(changed) == 1 else "", summary(changed),
                 vasktest.UPDATE), True)
-    screens(args, put, skipped, stuck)
-    if changed:
-        print("update-expected: %d file%s rewritten from the game (review "
-              "them with git diff):\n  %s" % (
-                  len(changed), "" if len(changed) == 1 else "s",
-                  "\n  ".join(path for path, _, _ in changed)))
-    else:
-        print("update-expected: every expected output is the game's already")
-    for what in skipped:
-        print("update-expected: left as it was: " + what)
     notes = stories_changed(changed, {k: v.encode() for k, v in old.items()},
                             {k: v.encode() for k, v in found.items()})
     if notes:
@@ -352,8 +390,25 @@ def main():
     if stuck:
         print("update-expected: these screens' keys do not play to their "
               "end in the game now; rewrite them and run update-expected "
-              "again:\n  " + "\n  ".join(stuck))
+              "again (nothing was written):\n  " + "\n  ".join(stuck))
         return 1
+    write_all(changed)
+    rewritten = [p for p, before, _, _ in changed if before is not None]
+    made = [p for p, before, _, _ in changed if before is None]
+    if rewritten:
+        print("update-expected: %d file%s rewritten from the game (review "
+              "them with git diff):\n  %s" % (
+                  len(rewritten), "" if len(rewritten) == 1 else "s",
+                  "\n  ".join(rewritten)))
+    if made:
+        print("update-expected: %d new file%s written from the game (git "
+              "diff does not show %s: read it, then git add it):\n  %s"
+              % (len(made), "" if len(made) == 1 else "s",
+                 "it" if len(made) == 1 else "them", "\n  ".join(made)))
+    if not changed:
+        print("update-expected: every expected output is the game's already")
+    for what in skipped:
+        print("update-expected: left as it was: " + what)
     return 0
 
 

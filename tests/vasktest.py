@@ -6,6 +6,7 @@ import fcntl
 import hashlib
 import json
 import os
+import signal
 import subprocess
 
 import fight
@@ -111,8 +112,20 @@ def check_run(result, expected, fixture=None):
                         "\n".join(visible(x) for x in
                                   result.stderr.splitlines(keepends=True)))
     if result.returncode != 0:
-        failures.append("exit status %d, expected 0" % result.returncode)
+        failures.append("the game %s, expected exit status 0"
+                        % ended(result.returncode))
     return failures
+
+
+def ended(returncode):
+    """Returns how a process that ended with RETURNCODE (negative for a
+    signal, as subprocess has it) ended, in words."""
+    if returncode < 0:
+        try:
+            return "was killed by " + signal.Signals(-returncode).name
+        except ValueError:
+            return "was killed by signal %d" % -returncode
+    return "exited with status %d" % returncode
 
 
 def run(argv, stdin_bytes=None, timeout=10, **popen_args):
