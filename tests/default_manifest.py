@@ -73,7 +73,7 @@ def main():
         with open(hello, "w") as f:
             f.write("int main() { return 0; }\n")
         subprocess.run([cxx, hello, "-o", os.path.join(tmp, "hello.exe")],
-                       check=True)
+                       check=True, env=vasktest.own_flags_only())
         with open(os.path.join(tmp, "hello.exe"), "rb") as f:
             if RT_MANIFEST not in pe_resources.resources(f.read())[1]:
                 failures.append("the fake toolchain links no manifest into "
@@ -86,7 +86,8 @@ def main():
                       "-DVASK_MINGW_WINDRES=" + args.windres],
                      [args.cmake, "--build", build]):
             run = subprocess.run(argv, stdout=subprocess.PIPE,
-                                 stderr=subprocess.STDOUT)
+                                 stderr=subprocess.STDOUT,
+                                 env=vasktest.own_flags_only())
             if run.returncode != 0:
                 return vasktest.report([run.stdout.decode(errors="replace")],
                                        " ".join(argv[:2]))

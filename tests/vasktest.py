@@ -139,6 +139,13 @@ def run(argv, stdin_bytes=None, timeout=10, **popen_args):
         return None
 
 
+def own_flags_only():
+    """Returns the environment without a native build's compiler flags
+    (a distribution's CXXFLAGS, say), for a build with another compiler."""
+    return {name: value for name, value in os.environ.items()
+            if name not in ("CFLAGS", "CXXFLAGS", "CPPFLAGS", "LDFLAGS")}
+
+
 # The clone's root, where a contributor stands: the paths a failure names
 # are taken from here.
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
