@@ -4,6 +4,7 @@ import argparse
 import difflib
 import fcntl
 import hashlib
+import itertools
 import json
 import os
 import signal
@@ -38,6 +39,63 @@ def turn(hp, hero=fight.HERO_HP):
 def first_turn():
     """Returns the fight's first turn, as the rules start it."""
     return turn(fight.BADDUDE_HP)
+
+
+# Where the game flushes: after each sentence of the introduction (the
+# empty line after the second and the fourth with it), each hit-point line,
+# each prompt, the line a prompt's end of input closes, an ending with its
+# empty line, and the thanks. The fight's two opening lines (the last of
+# TEXTS["intro"]), an action's two lines and the birthday line are not
+# flushed: they leave with what follows them.
+OPENING_LINES = 2
+
+
+def game_writes(answers):
+    """Returns the writes the game makes for ANSWERS (whole numbers, then
+    perhaps the name, one a line; the input ends after them), each as
+    (bytes, how many answers the game has read before it)."""
+    intro = TEXTS["intro"].splitlines(keepends=True)
+    writes = []
+    for line in intro[:-OPENING_LINES]:
+        if line == b"\n" and writes:
+            writes[-1] = (writes[-1][0] + line, 0)
+        else:
+            writes.append((line, 0))
+    state = {"pending": b"".join(intro[-OPENING_LINES:]), "read": 0}
+
+    def write(data):
+        writes.append((state["pending"] + data, state["read"]))
+        state["pending"] = b""
+
+    def show_turn(hero, hp):
+        for line in turn(hp, hero).splitlines(keepends=True):
+            write(line)
+
+    choices = [int(a) for a in itertools.takewhile(
+        lambda a: a.lstrip("+-").isdigit(), answers)]
+    events, used = fight.fight(choices)
+    hero, hp = fight.HERO_HP, fight.BADDUDE_HP
+    for event in events:
+        if event[0] == "turn":
+            show_turn(hero, hp)
+            state["read"] += 1
+        elif event[0] in ("kick", "shot"):
+            state["pending"] = TEXTS[event[0]]
+            hero -= fight.SHOT_DAMAGE if event[0] == "shot" else 0
+            hp -= fight.KICK_DAMAGE if event[0] == "kick" else 0
+        else:
+            write(TEXTS[event[0]])
+    name = b""
+    if events[-1][0] in ("best", "good"):
+        name = answers[used].encode() if used < len(answers) else b""
+    else:
+        # The input ends at a prompt, whose line is closed.
+        show_turn(hero, hp)
+        write(b"\n")
+    write(TEXTS["farewell"])
+    state["read"] += 1
+    write(TEXTS["thanks"] + name + b"\n")
+    return writes
 
 
 def read_case(path):

@@ -6,12 +6,21 @@ The game must say so once on standard error, as GNU programs do
 ending with status 0 as if the story had been told. A pipe closed by its
 reader ends the game by SIGPIPE, as it ends any filter; where SIGPIPE is
 ignored the failed write is an error like the others.
+
+Then the game is made to fail at each of its writes in turn (a file that
+may grow no further), with the answers read before that write given and
+the input held open: the game must stop right there, status 1, the output
+before it whole, and never wait for another answer; the last write, the
+thanks, failing alone is status 1 too.
 """
 
+import errno
 import os
+import resource
 import signal
 import subprocess
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import vasktest  # noqa: E402
@@ -96,6 +105,62 @@ def check(result, reason, windows):
     return failures
 
 
+# Games whose every write is made to fail in turn: both endings.
+GAMES = [["0", "1", "1", "1", "Sam"], ["1", "2", "Sam"]]
+
+
+def fail_at(argv, answers, writes, number, timeout):
+    """Plays ANSWERS with the write NUMBER of WRITES (the game's, with how
+    many answers come before each) failing: the output may grow no further
+    than the writes before it. Returns what is wrong."""
+    limit = sum(len(data) for data, _ in writes[:number])
+    given = "".join(a + "\n" for a in answers[:writes[number][1]])
+
+    def child():
+        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+        resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
+
+    with tempfile.TemporaryFile() as out:
+        reader, writer = os.pipe()
+        try:
+            game = subprocess.Popen(argv, stdin=reader, stdout=out,
+                                    stderr=subprocess.PIPE, preexec_fn=child)
+            os.close(reader)
+            os.write(writer, given.encode())
+            # The input stays open: a game that missed the failure waits.
+            try:
+                _, said = game.communicate(timeout=timeout)
+            except subprocess.TimeoutExpired:
+                game.kill()
+                game.communicate()
+                return ["the game went on to wait for an answer instead of "
+                        "stopping"]
+        finally:
+            os.close(writer)
+        out.seek(0)
+        written = out.read()
+    result = subprocess.CompletedProcess(argv, game.returncode, b"", said)
+    failures = check(result, os.strerror(errno.EFBIG), False)
+    before = b"".join(data for data, _ in writes[:number])
+    if written != before:
+        failures.append("the output before it is not whole:\n" +
+                        vasktest.diff(before, written, "output"))
+    return failures
+
+
+def every_write_failing(argv, timeout):
+    """Makes each write of each game of GAMES fail in turn; returns what
+    is wrong."""
+    failures = []
+    for answers in GAMES:
+        writes = vasktest.game_writes(answers)
+        for number, (data, _) in enumerate(writes):
+            failures += ["the answers %s, write %d of %d (%r) failing: %s" % (
+                " ".join(answers), number + 1, len(writes), data[:40], f)
+                for f in fail_at(argv, answers, writes, number, timeout)]
+    return failures
+
+
 def main():
     args = vasktest.arg_parser(__doc__).parse_args()
     argv = vasktest.command(args.exe, args.emulator)
@@ -106,6 +171,9 @@ def main():
                       10 * vasktest.slowdown(args))
         found = check(result, windows_reason if windows else reason, windows)
         failures += ["into %s: %s" % (what, f) for f in found]
+    # Wine's console and files map the errors of neither the same way.
+    if not windows:
+        failures += every_write_failing(argv, 2 * vasktest.slowdown(args))
     return vasktest.report(failures, "write errors")
 
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Plays the same short game under strace on a terminal and through a pipe:
-the game must make the very same write calls on both, the birthday line
-leaving with the name prompt, and an idle turn costing 3 writes.
+"""Plays games under strace through a pipe and on a terminal: the game's
+output must be cut into the write calls its flushes make (each sentence of
+the introduction, each hit-point line and prompt, an ending, the thanks;
+vasktest.game_writes says which), and a terminal must get the very same
+write calls as a pipe.
 
     writes.py --exe GAME
 """
@@ -34,44 +36,60 @@ def writes(log):
     return found
 
 
+# Games that reach every flush: idle turns and the Good ending, the Best
+# ending after a kick, and an input that ends in the fight.
+GAMES = [["0", "1", "1", "1", "Sam"], ["1", "0", "2", "Sam"], ["1"]]
+# The one also played on a terminal, which has no end of input.
+ON_TERMINAL = GAMES[1]
+
+
+def traced(strace, log, argv):
+    """Returns the strace command that logs ARGV's writes to LOG."""
+    return [strace, "-e", "trace=write", "-e", "signal=none", "-s", "4096",
+            "-o", log] + argv
+
+
 def write_calls(args):
-    """Checks that the game flushes the same on a terminal as on a pipe."""
+    """Checks that the game flushes where it must, on a terminal as on a
+    pipe."""
     strace = shutil.which("strace")
     if not strace:
         return vasktest.skip("needs strace")
-    answers = ["0", "0", "2", "Sam"]
     failures = []
     # LeakSanitizer cannot run under ptrace; the rest of a sanitizer build's
     # checks still do.
     os.environ["ASAN_OPTIONS"] = os.environ.get("ASAN_OPTIONS", "") + \
         ":detect_leaks=0"
     with tempfile.TemporaryDirectory() as tmp:
-        tty_log, pipe_log = os.path.join(tmp, "tty"), os.path.join(tmp, "pipe")
-        trace = [strace, "-e", "trace=write", "-e", "signal=none",
-                 "-s", "4096", "-o"]
-        failures = play(Terminal(trace + [tty_log, args.exe]),
-                           [a.encode() + ENTER for a in answers], 3)
-        piped = vasktest.run(trace + [pipe_log, args.exe],
-                             "".join(a + "\n" for a in answers).encode())
-        if failures or piped is None:
-            return vasktest.report(failures or ["the piped game hangs"],
-                                   "writes on a terminal")
-        on_tty, on_pipe = writes(tty_log), writes(pipe_log)
-    if on_tty != on_pipe:
+        log = os.path.join(tmp, "log")
+        on_pipe = []
+        for answers in GAMES:
+            piped = vasktest.run(traced(strace, log, [args.exe]),
+                                 "".join(a + "\n" for a in answers).encode())
+            if piped is None:
+                return vasktest.report(["the piped game hangs"],
+                                       "writes through a pipe")
+            expected = [w for w, _ in vasktest.game_writes(answers)]
+            found = writes(log)
+            if answers == ON_TERMINAL:
+                on_pipe = found
+            if found != expected:
+                failures.append(
+                    "the game's writes for the answers %s (+) are not where "
+                    "its flushes must cut them (-):\n%s" % (
+                        " ".join(answers), vasktest.diff_lines(
+                            [repr(w) for w in expected],
+                            [repr(w) for w in found], "writes")))
+        tty_log = os.path.join(tmp, "tty")
+        failures += play(Terminal(traced(strace, tty_log, [args.exe])),
+                         [a.encode() + ENTER for a in ON_TERMINAL], 3)
+        on_tty = writes(tty_log)
+    if not failures and on_tty != on_pipe:
         failures.append("the writes on a terminal (+) are not a pipe's (-):"
                         "\n" + vasktest.diff_lines([repr(w) for w in on_pipe],
                                                    [repr(w) for w in on_tty],
                                                    "writes"))
-    if vasktest.TEXTS["farewell"] not in on_tty:
-        failures.append("the birthday line and the name prompt do not "
-                        "leave in one write")
-    turn = vasktest.first_turn().splitlines(keepends=True)
-    # The two turns after the idle answers, before the shot, its ending, the
-    # farewell and the thanks, must be three writes each.
-    if on_tty[-9:-3] != turn * 2:
-        failures.append("an idle turn is not the 3 writes %r:\n%s"
-                        % (turn, "\n".join(repr(w) for w in on_tty)))
-    return vasktest.report(failures, "writes on a terminal")
+    return vasktest.report(failures, "the game's writes")
 
 
 def main():
