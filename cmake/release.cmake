@@ -4,7 +4,8 @@
 # makes the package as one of them, and the package's own checks follow.
 # The files are gathered in a folder of their own and replace dist/ only
 # when all of them are made: a failed release leaves the last one as it was.
-# With VASK_SIGNING_KEY naming a GnuPG key, SHA256SUMS is signed too.
+# With VASK_SIGNING_KEY naming a GnuPG key, SHA256SUMS and the source
+# archive are signed too.
 # SOURCE_DATE_EPOCH, taken from the environment or else from the last
 # commit, fixes every time stamp; TZ and the locale are pinned, so that two
 # clones give the same bytes wherever and whenever they are built.
@@ -26,7 +27,8 @@ if(signing_key STREQUAL "")
   message(STATUS "VASK_SIGNING_KEY is not set: the release is unsigned")
 else()
   vask_check_signing_key("${signing_key}")
-  message(STATUS "SHA256SUMS will be signed with ${signing_key}")
+  message(STATUS "SHA256SUMS and the source archive will be signed with "
+                 "${signing_key}")
 endif()
 
 include("${CMAKE_CURRENT_LIST_DIR}/source-date-epoch.cmake")
@@ -222,10 +224,16 @@ foreach(package IN ITEMS @xterm/xterm esbuild)
   string(JSON package_version GET "${package_json}" version)
   string(APPEND npm_packages " ${package} ${package_version}\n")
 endforeach()
-# The node that built the page, as that build found it.
-file(STRINGS "${root}/build/package-web/CMakeCache.txt" node
-     REGEX "^VASK_NODE:")
-string(REGEX REPLACE "^[^=]*=" "" node "${node}")
+# What the package builds found or were given: the node that built the
+# page, and the .debs' maintainer, whose name is in their bytes.
+function(vask_cached package variable result)
+  file(STRINGS "${root}/build/package-${package}/CMakeCache.txt" value
+       REGEX "^${variable}:")
+  string(REGEX REPLACE "^[^=]*=" "" value "${value}")
+  set(${result} "${value}" PARENT_SCOPE)
+endfunction()
+vask_cached(web VASK_NODE node)
+vask_cached(deb VASK_DEB_MAINTAINER maintainer)
 execute_process(COMMAND "${node}" --version OUTPUT_VARIABLE node_version
                 OUTPUT_STRIP_TRAILING_WHITESPACE)
 set(debian_packages
@@ -251,14 +259,15 @@ file(WRITE "${staging}/BUILDINFO"
   "Source: vask-rpg\n"
   "Commit: ${commit}\n"
   "Source-Date-Epoch: $ENV{SOURCE_DATE_EPOCH}\n"
+  "Deb-Maintainer: ${maintainer}\n"
   "CMake: ${CMAKE_VERSION}\n"
   "Node: ${node_version}\n"
   "Npm-Packages:\n${npm_packages}"
   "Debian-Packages:\n${installed}\n")
 set(written SHA256SUMS BUILDINFO)
 if(NOT signing_key STREQUAL "")
-  vask_sign_sums("${signing_key}" "${staging}/SHA256SUMS")
-  list(APPEND written SHA256SUMS.asc)
+  vask_sign_release("${signing_key}" "${staging}" signatures)
+  list(APPEND written ${signatures})
 endif()
 list(TRANSFORM written PREPEND "${staging}/")
 file(CHMOD ${written} PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
@@ -270,6 +279,7 @@ file(RENAME "${staging}" "${dist}")
 if(signing_key STREQUAL "")
   set(signed "unsigned (no VASK_SIGNING_KEY)")
 else()
-  set(signed "SHA256SUMS signed with ${signing_key} in SHA256SUMS.asc")
+  list(JOIN signatures ", " signatures)
+  set(signed "signed with ${signing_key} in ${signatures}")
 endif()
 message(STATUS "Release files in ${dist}, ${signed}:\n${sums}")

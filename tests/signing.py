@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
-"""Signs checksums as the release does, with throwaway keys.
+"""Signs release files as the release does, with throwaway keys.
 
 Each key is made here, in a keyring of its own in a temporary folder, never
-in the repository. A key that can sign gives SHA256SUMS.asc, which gpg
---verify accepts for the sums and refuses for sums altered by one byte, and
-leaves SHA256SUMS as it was. A key that cannot sign (unknown, expired, with
-no secret part) fails the release itself before it builds anything, and the
-release names the key; one whose passphrase gpg-agent does not hold is
-named as such. A signed release takes the .debs' maintainer from the key.
+in the repository. A key that can sign gives SHA256SUMS.asc and
+vask-rpg-VERSION.tar.gz.asc (and signs no other file), which gpg --verify
+accepts for those files and refuses for files altered by one byte, and
+leaves the files as they were. A key that cannot sign (unknown, expired,
+with no secret part) fails the release itself before it builds anything,
+and the release names the key; one whose passphrase gpg-agent does not hold
+is named as such, at once, even where gpg could ask on a terminal (a
+pinentry that never answers is set up), and also when the agent forgets it
+before the end. A signed release takes the .debs' maintainer from the key.
 
     signing.py --cmake CMAKE --source SOURCE_DIR
 """
@@ -23,7 +26,12 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import vasktest  # noqa: E402
 
 SUMS = (b"0" * 64 + b"  vask-rpg-1.0.0.html\n" +
-        b"1" * 64 + b"  vask-rpg_1.0.0_arm64.deb\n")
+        b"1" * 64 + b"  vask-rpg-1.0.0.tar.gz\n")
+# The release files signed, and one that is not.
+SIGNED = {"SHA256SUMS": SUMS, "vask-rpg-1.0.0.tar.gz": b"\x1f\x8b source"}
+UNSIGNED = "vask-rpg-1.0.0-Linux-x86_64.tar.gz"
+# A pinentry that never answers, as one on a terminal nobody watches.
+DEAF_PINENTRY = "#!/bin/sh\nexec sleep 600\n"
 
 
 def gpg(home, *argv, check=True):
@@ -53,13 +61,30 @@ def keyring(root, name):
     return home
 
 
-def sign(args, home, key, sums):
-    """Signs SUMS with KEY as the release does; returns the finished run."""
+def sign(args, home, key, folder):
+    """Signs the release files in FOLDER with KEY as the release does;
+    returns the finished run."""
     env = dict(os.environ, GNUPGHOME=home, VASK_SIGNING_KEY=key)
     return subprocess.run(
-        [args.cmake, "-DSUMS=" + sums, "-P",
+        [args.cmake, "-DDIR=" + folder, "-P",
          os.path.join(args.source, "cmake", "sign-sums.cmake")],
-        env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+        timeout=30)
+
+
+def sign_late(args, home, key, path):
+    """Signs PATH with KEY as the release does once everything is built,
+    without the check at its start; returns the finished run."""
+    script = path + ".cmake"
+    with open(script, "w", encoding="utf-8") as f:
+        f.write('include("%s")\nfind_program(VASK_GPG gpg)\n'
+                'vask_sign("%s" "%s")\n' % (
+                    os.path.join(args.source, "cmake", "sign-sums.cmake")
+                    .replace("\\", "/"), key, path.replace("\\", "/")))
+    return subprocess.run([args.cmake, "-P", script],
+                          env=dict(os.environ, GNUPGHOME=home),
+                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                          timeout=30)
 
 
 def release(args, root, home, key):
@@ -73,7 +98,7 @@ def release(args, root, home, key):
     result = subprocess.run(
         [args.cmake, "-P", os.path.join(tree, "cmake", "release.cmake")],
         cwd=tree, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-        timeout=60)
+        timeout=30)
     return result, tree
 
 
@@ -95,40 +120,71 @@ def main():
         locked_ring = keyring(root, "l")
         locked = new_key(locked_ring, "Locked Test <locked@example.org>",
                          passphrase="not given")
-        # The agent forgets the passphrase it was just given.
+        # The agent forgets the passphrase it was just given, and would ask
+        # for it on a terminal (GPG_TTY) where nobody answers.
         subprocess.run(["gpgconf", "--homedir", locked_ring, "--kill",
                         "gpg-agent"], capture_output=True)
+        deaf = os.path.join(root, "pinentry")
+        with open(deaf, "w", encoding="utf-8") as f:
+            f.write(DEAF_PINENTRY)
+        os.chmod(deaf, 0o755)
+        with open(os.path.join(locked_ring, "gpg-agent.conf"), "w",
+                  encoding="utf-8") as f:
+            f.write("pinentry-program %s\n" % deaf)
+        os.environ["GPG_TTY"] = os.ttyname(0) if os.isatty(0) else \
+            "/dev/tty"
         public_only = keyring(root, "p")
         exported = gpg(home, "--export", good).stdout
         subprocess.run(["gpg", "--homedir", public_only, "--batch",
                         "--import"], input=exported, capture_output=True,
                        check=True)
 
-        sums = os.path.join(root, "SHA256SUMS")
-        with open(sums, "wb") as f:
-            f.write(SUMS)
-        result = sign(args, home, good, sums)
+        folder = os.path.join(root, "files")
+        os.mkdir(folder)
+        for name, data in list(SIGNED.items()) + [(UNSIGNED, b"games")]:
+            with open(os.path.join(folder, name), "wb") as f:
+                f.write(data)
+        result = sign(args, home, good, folder)
         if result.returncode != 0:
             failures.append("signing with a good key failed:\n" +
                             result.stdout.decode(errors="replace"))
         else:
-            with open(sums, "rb") as f:
-                if f.read() != SUMS:
-                    failures.append("signing changed SHA256SUMS")
-            with open(sums + ".asc", "rb") as f:
-                if not f.read().startswith(
-                        b"-----BEGIN PGP SIGNATURE-----\n"):
-                    failures.append("SHA256SUMS.asc is not an armoured "
-                                    "signature")
-            if gpg(home, "--verify", sums + ".asc", sums,
-                   check=False).returncode != 0:
-                failures.append("gpg --verify refuses the signature")
-            altered = os.path.join(root, "altered")
-            with open(altered, "wb") as f:
-                f.write(SUMS.replace(b"0" * 64, b"0" * 63 + b"f"))
-            if gpg(home, "--verify", sums + ".asc", altered,
-                   check=False).returncode == 0:
-                failures.append("gpg --verify accepts altered sums")
+            if os.path.exists(os.path.join(folder, UNSIGNED + ".asc")):
+                failures.append("the release signs %s too" % UNSIGNED)
+            for name, data in SIGNED.items():
+                path = os.path.join(folder, name)
+                with open(path, "rb") as f:
+                    if f.read() != data:
+                        failures.append("signing changed " + name)
+                if not os.path.exists(path + ".asc"):
+                    failures.append("no %s.asc" % name)
+                    continue
+                with open(path + ".asc", "rb") as f:
+                    if not f.read().startswith(
+                            b"-----BEGIN PGP SIGNATURE-----\n"):
+                        failures.append("%s.asc is not an armoured "
+                                        "signature" % name)
+                if gpg(home, "--verify", path + ".asc", path,
+                       check=False).returncode != 0:
+                    failures.append("gpg --verify refuses %s.asc" % name)
+                altered = os.path.join(root, "altered")
+                with open(altered, "wb") as f:
+                    f.write(data[:-1] + bytes([data[-1] ^ 1]))
+                if gpg(home, "--verify", path + ".asc", altered,
+                       check=False).returncode == 0:
+                    failures.append("gpg --verify accepts an altered " + name)
+
+        # The passphrase forgotten by the end: the words of the check at the
+        # start, and how far the release got.
+        late = sign_late(args, locked_ring, locked,
+                         os.path.join(folder, UNSIGNED))
+        said = " ".join(late.stdout.decode(errors="replace").split())
+        if late.returncode == 0 or "needs its passphrase" not in said or \
+                "--clearsign" not in said or "not signed" not in said:
+            failures.append("signing at the end with a key whose passphrase "
+                            "the agent has forgotten must say that it needs "
+                            "it, and how to give it; it exited with %d, "
+                            "saying:\n%s" % (late.returncode, said))
 
         # The maintainer a signed release gives the .debs.
         script = os.path.join(root, "user.cmake")
@@ -165,6 +221,9 @@ def main():
                         what, key, reason, result.returncode,
                         " and made " + ", ".join(made) if made else "",
                         said))
+    except subprocess.TimeoutExpired as error:
+        failures.append("gpg waited for a passphrase instead of failing: %s"
+                        % " ".join(error.cmd))
     except (RuntimeError, OSError, subprocess.SubprocessError) as error:
         failures.append(str(error))
     finally:
@@ -172,7 +231,7 @@ def main():
             subprocess.run(["gpgconf", "--homedir", os.path.join(root, ring),
                             "--kill", "gpg-agent"], capture_output=True)
         shutil.rmtree(root, ignore_errors=True)
-    return vasktest.report(failures, "signing the checksums")
+    return vasktest.report(failures, "signing the release files")
 
 
 if __name__ == "__main__":
