@@ -15,29 +15,29 @@
 // of one behaviour, and says where each runs), played a fresh page each, a
 // few at once (in Chromium, each in a context of its own; in Firefox and
 // WebKit, each in a browser of its own). --list prints
-// ENGINE/FILE/NAME for each.
-import { appendFileSync } from "node:fs";
+// ENGINE/TEST/NAME for each, TEST being the CTest test that plays it.
+import { appendFileSync, readdirSync } from "node:fs";
 import { parseArgs } from "node:util";
 import { NEEDS, findBrowser, launchBrowser } from "../tools/browsers.mjs";
 import { openPage } from "../tools/page-driver.mjs";
-import * as accessibility from "./browser/accessibility.mjs";
-import * as clipboard from "./browser/clipboard.mjs";
-import * as input from "./browser/input.mjs";
-import * as layout from "./browser/layout.mjs";
-import * as lifecycle from "./browser/lifecycle.mjs";
-import * as longEdits from "./browser/long-edits.mjs";
-import * as longInput from "./browser/long-input.mjs";
 import { remote } from "./browser/remote.mjs";
-import * as story from "./browser/story.mjs";
-import * as touch from "./browser/touch.mjs";
 
 // Pages open at once in a test; in Firefox one, its browser being a test's
 // heaviest part: its scenarios run side by side as several tests instead.
 const PAGES_AT_ONCE = { chromium: 3, firefox: 1, webkit: 3 };
-const FILES = { accessibility, clipboard, input, layout, lifecycle,
-  "long-edits": longEdits, "long-input": longInput, story, touch };
+// The files of scenarios, found in browser/: each that has SCENARIOS, by
+// its name. A file may say FIREFOX_TEST, the file whose Firefox test its
+// own few scenarios join.
+const folder = new URL("./browser/", import.meta.url);
+/** @type {Record<string, any>} */
+const FILES = {};
+for (const name of readdirSync(folder).filter((f) => f.endsWith(".mjs"))
+  .sort()) {
+  const file = await import(new URL(name, folder).href);
+  if (file.SCENARIOS) FILES[name.replace(/[.]mjs$/, "")] = file;
+}
 // Every scenario, and where it runs: {engines, view, served, slowLoad,
-// noWasm, scriptsOff, axe, bySize, slow}, by its name.
+// noWasm, scriptsOff, axe, bySize, slow, alone}, by its name.
 const SCENARIOS = Object.assign({}, ...Object.values(FILES)
   .map((f) => f.SCENARIOS));
 const WHERE = Object.assign({}, ...Object.values(FILES).map((f) => f.WHERE));
@@ -101,13 +101,26 @@ function open(browser, failures, options = {}) {
   return openPage(browser, args.page, failures, { ...options, before });
 }
 
+// The test that plays the scenario NAME of FILE in ENGINE, each a fresh
+// page: in Chromium, which starts in a third of a second, a test a file
+// (a behaviour); in WebKit, one for all its few; in Firefox (3.5 s to start
+// and close, one page at a time), a test a file but where the file joins
+// another's (FIREFOX_TEST), and one of its own for a scenario that says
+// so (WHERE's alone), so that each stays under 10 s.
+function testOf(engine, file, name) {
+  if (engine === "webkit") return "scenarios";
+  if (engine !== "firefox") return file;
+  return WHERE[name]?.alone ? name : FILES[file].FIREFOX_TEST ?? file;
+}
+
 async function main() {
   if (args.list) {
-    // ENGINE/FILE/NAME, one for each engine a scenario runs in.
+    // ENGINE/TEST/NAME, one for each engine a scenario runs in.
     console.log(Object.entries(FILES).flatMap(([file, { SCENARIOS: own }]) =>
       Object.keys(own).filter((name) => !WHERE[name]?.bySize)
         .flatMap((name) => (WHERE[name]?.engines ?? ["chromium"])
-          .map((e) => e + "/" + file + "/" + name))).join(";"));
+          .map((e) => e + "/" + testOf(e, file, name) + "/" + name)))
+      .join(";"));
     return;
   }
   if (args.remote) {

@@ -210,7 +210,20 @@ def play(term, steps, slow):
     return failures
 
 
-def screen_faults(name, actual, failures, expected=None, what=None):
+def shared_with_linux(name):
+    """Tells whether the screen NAME is played on Linux too, whose terminal
+    update-expected writes it from (tests/screens/README.md says)."""
+    with open(os.path.join(HERE, "screens", "README.md"),
+              encoding="utf-8") as f:
+        for row in f:
+            cells = [c.strip() for c in row.strip().strip("|").split("|")]
+            if cells and cells[0] == "`%s`" % os.path.basename(name):
+                return "Linux" not in cells[-1].split(", ")
+    return True
+
+
+def screen_faults(name, actual, failures, expected=None, what=None,
+                  windows=False):
     """Puts the screen first among FAILURES where ACTUAL differs from
     EXPECTED (by default NAME.screen, a fixture update-expected writes; WHAT
     names another reference), whatever else failed: a text changed shows
@@ -223,7 +236,16 @@ def screen_faults(name, actual, failures, expected=None, what=None):
         return
     shown = vasktest.diff_lines([line + "|" for line in expected],
                                 [line + "|" for line in actual], "screen")
-    if fixture:
+    if fixture and windows and shared_with_linux(name):
+        # update-expected writes it from Linux: running it changes nothing.
+        failures.insert(0, "the Windows console shows otherwise than %s, "
+                        "which a Linux terminal shows:\n%s\nWhere the "
+                        "Windows console cannot show this screen as Linux "
+                        "does (a letter past ASCII, Ctrl-D, a paste), add "
+                        "Windows to its row's 'Not played on' in "
+                        "tests/screens/README.md; else the .exe is wrong." % (
+                            vasktest.from_root(name + ".screen"), shown))
+    elif fixture:
         failures.insert(0, vasktest.fixture_differs(name + ".screen", shown))
     else:
         failures.insert(0, "the screen differs from %s:\n%s" % (
@@ -243,7 +265,7 @@ def scenario(args, name):
         # For writing a new NAME.screen: what the terminal shows.
         print("\n".join(actual))
     else:
-        screen_faults(name, actual, failures)
+        screen_faults(name, actual, failures, windows=bool(args.emulator))
     return vasktest.report(failures, label)
 
 

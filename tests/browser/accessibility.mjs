@@ -304,6 +304,9 @@ export const SCENARIOS = {
   },
 };
 
+// In Firefox these few play in the test of input.mjs's.
+export const FIREFOX_TEST = "input";
+
 export const WHERE = {
   "screen-reader": { axe: true },
   contrast: { engines: ALL },

@@ -149,6 +149,9 @@ export const SCENARIOS = {
   },
 };
 
+// In Firefox these few play in the test of long-input.mjs's.
+export const FIREFOX_TEST = "long-input";
+
 export const WHERE = {
   "ctrl-c-while-loading": { slowLoad: true },
   "after-play-again": { engines: ["chromium", "firefox"] },

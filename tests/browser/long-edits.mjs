@@ -171,8 +171,9 @@ export const SCENARIOS = {
 // Those that paste through the clipboard are served, which opens it.
 export const WHERE = {
   "long-line-edits": { engines: ["chromium", "firefox"] },
+  // A Firefox test of its own: beside the rest it would pass 10 s.
   "long-line-edits-past-the-field": { engines: ["chromium", "firefox"],
-                                      slow: true },
+                                      slow: true, alone: true },
   "backspace-past-the-field": { served: true },
   "erase-after-paste": { served: true },
 };

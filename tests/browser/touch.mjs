@@ -260,6 +260,9 @@ export const SCENARIOS = {
   },
 };
 
+// In Firefox these few play in the test of story.mjs's.
+export const FIREFOX_TEST = "story";
+
 export const WHERE = {
   "pinch-zoom": { view: "phone" },
   swipe: { view: "phone" },
