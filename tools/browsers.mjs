@@ -225,6 +225,9 @@ async function launchWebKit(driverPath) {
       for (const [fn, args] of onLoad) await evaluate(fn, ...args);
     },
     evaluate,
+    // The window selected again, as a person clicking on it does.
+    bringToFront: async () => driver.switchTo().window(
+      await driver.getWindowHandle()),
     // One page for the session: the next goto makes it fresh.
     close: async () => {},
     click: (selector) => evaluate((selector) =>

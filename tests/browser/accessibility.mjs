@@ -25,6 +25,7 @@ import {
   sameScreen,
   screen,
   screenAt,
+  until,
   waitGame,
 } from "./harness.mjs";
 
@@ -206,6 +207,24 @@ export const SCENARIOS = {
       document.getElementById("copy").hidden = false;
       document.getElementById("again").focus({ focusVisible: true });
     });
+    // Measured once the ring is drawn: a window that has lost the focus
+    // (to the machine, under load) draws none until it has it back.
+    const ringDrawn = () => {
+      const again = document.getElementById("again");
+      return document.hasFocus() && again.matches(":focus-visible") &&
+        getComputedStyle(again).outlineStyle !== "none";
+    };
+    if (!(await until(page, ringDrawn))) {
+      await page.bringToFront?.();
+      await page.evaluate(() => {
+        window.focus();
+        document.getElementById("again").focus({ focusVisible: true });
+      });
+      if (!(await until(page, ringDrawn))) {
+        failures.push("Play again's focus ring is not drawn with the focus");
+        return;
+      }
+    }
     const seen = await page.evaluate((dom) => {
       const css = (e, name) => getComputedStyle(e)[name];
       // The colour behind E: its own, or the nearest ancestor's.

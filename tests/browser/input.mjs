@@ -27,6 +27,7 @@ import {
   screenAt,
   settled,
   softType,
+  until,
   waitGame,
 } from "./harness.mjs";
 
@@ -73,6 +74,14 @@ export const SCENARIOS = {
       await waitGame(page);
       await insertText(page, engine, name + "\n");
       await gameOver(page, failures);
+      // The state read, not a time: the thanks drawn, on a busy machine too.
+      await until(page, (thanks) => {
+        const b = window.vask.terminal.buffer.active;
+        let y = b.length - 1;
+        while (y > 0 && !b.getLine(y).translateToString(true)) y--;
+        while (y > 0 && b.getLine(y).isWrapped) y--;
+        return b.getLine(y).translateToString(true).startsWith(thanks);
+      }, TEXTS.thanks);
       const lines = await screen(page);
       const what = "the name " + JSON.stringify(name);
       if (lines[lines.length - 1] !== TEXTS.thanks + shown) {
