@@ -25,6 +25,7 @@ declare global {
     vaskCompiled: Promise<WebAssembly.Module>;
     vaskLetLoad: () => void;
     vaskHeard: string;
+    vaskAgainAtFocus: "there" | "gone" | null;
     vaskErrors: string[];
     vaskDrawn: Promise<{ frames: number; ms: number }>;
     vaskWrite: (text: string) => void;

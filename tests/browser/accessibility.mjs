@@ -79,6 +79,17 @@ export const SCENARIOS = {
     if (!heard(tree, kick)) {
       failures.push("\"" + kick + "\" is not in the accessibility tree");
     }
+    // The log has no name to be said before each piece it adds; a heading
+    // names it for a reader who looks for it.
+    const region = findNode(tree, (n) => n.role === "log");
+    const heading = findNode(tree, (n) => n.role === "heading" &&
+                             n.name === "The story so far");
+    if (!region || region.name || !heading) {
+      failures.push("the live region is named " +
+                    JSON.stringify(region?.name ?? null) +
+                    ", with " + (heading ? "" : "no ") + "heading " +
+                    "\"The story so far\"");
+    }
     // The line being typed can be read back: the labelled field holds it.
     await play(page, [[{ text: kicks(KICKS_TO_WIN - 1) }, { key: "Enter" }],
                       [{ text: "Sam" }]], failures);
@@ -293,6 +304,61 @@ export const SCENARIOS = {
                     "under the " + least + ":1 of WCAG 2.2 AA");
     }
   },
+  async "field-focused-first"(page, failures) {
+    // Enter on Play again: the answer field has the focus before Play
+    // again goes, in that order, as a screen reader must be told to take
+    // the new game's field as the place to type (Orca in Firefox otherwise
+    // stays in its browse mode, where the answers are its own keys).
+    await endWithAShot(page, failures);
+    await page.evaluate(() => {
+      window.vaskAgainAtFocus = null;
+      document.getElementById("line").addEventListener("focus", () => {
+        window.vaskAgainAtFocus ??= document.getElementById("again").hidden
+          ? "gone" : "there";
+      });
+    });
+    await page.keyboard.press("Enter");
+    await waitGame(page);
+    const gone = await until(page, () =>
+      document.getElementById("again").hidden);
+    const atFocus = await page.evaluate(() => window.vaskAgainAtFocus);
+    if (atFocus !== "there" || !gone) {
+      failures.push("after Enter on Play again, the field was focused " +
+                    (atFocus === "gone" ? "after Play again had gone"
+                      : atFocus ? "" : "never") +
+                    (gone ? "" : ", and Play again stays") +
+                    ": the field must have the focus first");
+    }
+  },
+  async "no-scroll-box-stop"(page, failures) {
+    // Once the story has scrolled off, Tab from the field goes on to what
+    // follows the terminal, not to the terminal's scroll box, which has no
+    // name and takes none of the terminal's keys.
+    await waitGame(page);
+    for (let turn = 0; turn < 12; turn++) {
+      await play(page, [[{ text: "0" }, { key: "Enter" }]], failures);
+    }
+    await waitGame(page);
+    if (!(await page.evaluate(() =>
+      window.vask.terminal.buffer.active.baseY > 0))) {
+      failures.push("the story has not scrolled off: the scenario shows " +
+                    "nothing");
+      return;
+    }
+    for (const shift of [false, true]) {
+      await page.click("#terminal");
+      if (shift) await chord(page, "Shift", "Tab");
+      else await page.keyboard.press("Tab");
+      const stop = await page.evaluate((dom) => {
+        const e = document.activeElement;
+        return e?.closest(dom.viewport) ? "the scroll box" : e?.id || e?.tagName;
+      }, DOM);
+      if (stop === "the scroll box") {
+        failures.push((shift ? "Shift+Tab" : "Tab") + " from the field " +
+                      "stops on the terminal's scroll box");
+      }
+    }
+  },
   async "last-words"(page, failures) {
     // Play again takes the focus once the live region has the farewell;
     // Enter on it at once gives a game whose live region holds that game
@@ -329,5 +395,7 @@ export const FIREFOX_TEST = "input";
 export const WHERE = {
   "screen-reader": { axe: true },
   contrast: { engines: ALL },
+  "field-focused-first": { engines: ALL },
+  "no-scroll-box-stop": { view: "zoom", engines: ["chromium", "firefox"] },
   "shift-tab": { engines: ALL },
 };

@@ -53,6 +53,25 @@ async function nameIsText(page, give, how, failures) {
 }
 
 export const SCENARIOS = {
+  async "paste-left-alone"(page, failures) {
+    // A paste into the field is never cancelled (text comes in by
+    // beforeinput, the paced way): a paste event, as an audit sends one,
+    // is left to the browser. And the page says what it is.
+    await waitGame(page);
+    const seen = await page.evaluate(() => {
+      const paste = new ClipboardEvent("paste", { bubbles: true,
+        cancelable: true, clipboardData: new DataTransfer() });
+      document.getElementById("line").dispatchEvent(paste);
+      return { cancelled: paste.defaultPrevented, description:
+        document.querySelector("meta[name=description]")
+          ?.getAttribute("content") ?? "" };
+    });
+    if (seen.cancelled) failures.push("the field cancels a paste");
+    if (seen.description.length < 50) {
+      failures.push("the page's description is " +
+                    JSON.stringify(seen.description));
+    }
+  },
   async "pasted-controls"(page, failures) {
     // Control characters pasted (through the real clipboard and Ctrl+V),
     // committed by an input method or dropped are text: none acts as its
@@ -146,6 +165,7 @@ export const SCENARIOS = {
 };
 
 export const WHERE = {
+  "paste-left-alone": { engines: ["chromium", "firefox", "webkit"] },
   copy: { served: true },
   "paste-keys": { served: true },
   "pasted-controls": { served: true },

@@ -199,6 +199,26 @@ export const SCENARIOS = {
     await page.evaluate(() => window.vask.terminal.clearSelection());
     await endWithAShot(page, failures);
   },
+  async "paste-refused"(page, failures) {
+    // From a file, the browser refuses the page its clipboard: Paste says
+    // so, and reads Paste again once the next game starts.
+    await waitGame(page);
+    await page.tap("#paste");
+    const said = await until(page, () =>
+      document.getElementById("paste").textContent !== "Paste");
+    if (!said) {
+      failures.push("a refused Paste says nothing");
+      return;
+    }
+    await endWithAShot(page, failures);
+    await page.click("#again");
+    await waitGame(page);
+    const label = await page.$eval("#paste", (b) => b.textContent);
+    if (label !== "Paste") {
+      failures.push("the next game's Paste still reads " +
+                    JSON.stringify(label));
+    }
+  },
   async "paste-by-touch"(page, failures) {
     // Served, with the clipboard open to the page (by WHERE): on a phone a
     // Paste button shows while a line is typed; tapped, the clipboard's
@@ -272,4 +292,5 @@ export const WHERE = {
   "copy-by-touch": { view: "phone", served: true },
   "tap-after-the-end": { view: "phone" },
   "paste-by-touch": { view: "phone", served: true },
+  "paste-refused": { view: "phone" },
 };

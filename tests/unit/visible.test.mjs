@@ -22,6 +22,15 @@ test("line ends and printable text are left as they are", () => {
   assert.equal(visible(text), text);
 });
 
+test("a lone surrogate is drawn as the U+FFFD the game is given", () => {
+  const encoded = (text) => new TextDecoder().decode(
+    new TextEncoder().encode(text));
+  for (const text of ["S\ud800am", "\udc00", "x\ud83d", "\udc00\ud800",
+                      "ok \u{1f600} \ud83d"]) {
+    assert.equal(visible(text), encoded(text), JSON.stringify(text));
+  }
+});
+
 // Names a player could type or paste, written back by the game.
 const HOSTILE = {
   "repeat the last character": "A\x1b[2147483647b",

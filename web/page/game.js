@@ -120,9 +120,18 @@ function start(g) {
   g.line.reset();
   g.field.readOnly = false;
   g.field.hidden = false;
-  g.again.hidden = true;
-  g.save.hide();
   g.field.focus();
+  // Play again goes once the field's focus has been told: told that the
+  // focused button has gone first, a screen reader (Orca in Firefox) takes
+  // the field's focus as nothing new and stays in its browse mode, where
+  // the answers typed are its own keys.
+  const hide = () => {
+    if (g.game !== run || run.ended) return;
+    g.again.hidden = true;
+    g.save.hide();
+  };
+  if (document.hidden) hide();
+  else requestAnimationFrame(() => setTimeout(hide));
   for (const change of g.changes) change();
   // The end is shown once all the game wrote has been.
   const exit = (status) => {

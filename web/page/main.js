@@ -14,7 +14,7 @@ import { createSaveButton } from "./save.js";
 import { swipeToScroll } from "./swipe.js";
 import { touchClipboard } from "./touch-clipboard.js";
 import { createWriter } from "./writer.js";
-import { cellWidth, missing, noFirstSelectionDraw }
+import { cellWidth, missing, noFirstSelectionDraw, noScrollBoxStop }
   from "./xterm-insides.js";
 
 // The module rides in the page as base64 (#game, a block no browser
@@ -82,6 +82,7 @@ const terminal = new Terminal({
 });
 terminal.open(box);
 noFirstSelectionDraw(terminal);
+noScrollBoxStop(terminal);
 // The terminal takes no input of its own, and nothing listens to what it
 // would send (a focus report, say), so none of it can reach the game: the
 // line's field takes it all. (Its stdin stays on for parseNextWriteAtOnce.)
@@ -160,7 +161,9 @@ field.addEventListener("beforeinput", (/** @type {InputEvent} */ event) => {
     event.preventDefault();
     keys("\r");
   } else if (TEXT_IN.has(event.inputType) && event.cancelable &&
-             !event.isComposing) {
+             !event.isComposing && typeof given === "string") {
+    // A paste too: the paste event itself is left alone. (An engine that
+    // gives no text here lets the field take it, and the line follows.)
     event.preventDefault();
     if (given) text(given);
   } else if (line.wide() && event.cancelable &&
@@ -180,10 +183,6 @@ for (const kind of ["copy", "cut"]) {
     if (kind === "cut") keys("\x7f");
   });
 }
-field.addEventListener("paste", (/** @type {ClipboardEvent} */ event) => {
-  event.preventDefault();
-  text(event.clipboardData.getData("text/plain"));
-});
 // Text dropped on the terminal goes into the line, as into a field.
 box.addEventListener("dragover", (event) => {
   if (games.playing()) event.preventDefault();

@@ -6,6 +6,9 @@
 // goes, so a phone's keyboard stays up.
 import { copy } from "./clipboard.js";
 
+// How long a refused Paste says so.
+export const REFUSED_MS = 3000;
+
 // GAME: playing() says whether the line takes typing, text(text) puts
 // text in,
 // focus() is where the focus goes back to.
@@ -31,18 +34,28 @@ export function touchClipboard(copyButton, pasteButton, terminal, game) {
   });
 
   const label = pasteButton.textContent;
+  let refused = 0;
+  const relabel = () => {
+    clearTimeout(refused);
+    pasteButton.textContent = label;
+  };
   pasteButton.addEventListener("click", async () => {
     try {
       const text = await navigator.clipboard.readText();
       if (game.playing() && text) game.text(text);
-      pasteButton.textContent = label;
+      relabel();
     } catch {
+      // Said briefly: the browser may let the next one through.
       pasteButton.textContent = "Cannot paste here";
+      clearTimeout(refused);
+      refused = window.setTimeout(relabel, REFUSED_MS);
     }
   });
   return {
-    // Shows Paste while a game takes typing, where the pointer is a finger.
+    // Shows Paste while a game takes typing, where the pointer is a finger;
+    // a new game starts with it as it was.
     update(playing) {
+      if (playing) relabel();
       pasteButton.hidden = !(playing && finger?.matches &&
                              navigator.clipboard?.readText);
     },

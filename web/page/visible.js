@@ -19,9 +19,14 @@ export function withoutControls(text) {
   return text.replace(CONTROLS, "");
 }
 
-// TEXT with every control character but "\n" in its visible form.
+// A UTF-16 half without its other half, which the game is given as U+FFFD
+// (the host's encoder makes it so), and so is drawn so.
+const LONE_HALF = /[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/g;
+
+// TEXT with every control character but "\n" in its visible form, and
+// every lone surrogate as U+FFFD.
 export function visible(text) {
-  return text.replace(CONTROLS, visibleForm);
+  return text.replace(CONTROLS, visibleForm).replace(LONE_HALF, "\ufffd");
 }
 
 // Whether CH is drawn in a visible form rather than as itself.

@@ -56,6 +56,14 @@ export function noFirstSelectionDraw(terminal) {
 export const viewportOf = (terminal) =>
   terminal.element.querySelector(DOM.viewport);
 
+// Keeps TERMINAL's scrolling box out of the Tab order: Chromium and Firefox
+// make a box that scrolls a stop of its own, with no name and none of the
+// terminal's keys (the field has them, Shift+PageUp among them). Stands in
+// for a public option.
+export function noScrollBoxStop(terminal) {
+  viewportOf(terminal).tabIndex = -1;
+}
+
 // The names of the insides above that TERMINAL (an opened one, its cursor
 // shown) lacks.
 export function missing(terminal) {
