@@ -72,6 +72,55 @@ export const SCENARIOS = {
     }
     await endWithAShot(page, failures);
   },
+  async "turned-and-back"(page, failures) {
+    // A story that has scrolled off, a line half typed: turned to
+    // landscape and back, twice, at two phones' sizes, the screen is a
+    // terminal's: the prompt's row the last, the story above it brought
+    // back from the scroll-back, the line typed as it was.
+    await waitGame(page);
+    for (let turn = 0; turn < 14; turn++) {
+      await play(page, [[{ text: "0" }, { key: "Enter" }]], failures);
+    }
+    await waitGame(page);
+    await page.keyboard.type("12");
+    const phones = { "390x844": viewport("phone"),
+                     "412x915": { ...viewport("phone"), width: 412,
+                                  height: 915 } };
+    for (const [size, phone] of Object.entries(phones)) {
+      for (const round of [1, 2]) {
+        for (const [name, view] of [
+          ["turned", { ...phone, width: phone.height, height: phone.width }],
+          ["upright", phone]]) {
+          const cols = await page.evaluate(() => window.vask.terminal.cols);
+          await page.setViewport(view);
+          await until(page, (cols) => window.vask.terminal.cols !== cols,
+                      cols);
+          await settled(page);
+          const seen = await page.evaluate(() => {
+            const t = window.vask.terminal;
+            const b = t.buffer.active;
+            const rowText = (y) => b.getLine(b.viewportY + y)
+              ?.translateToString(true) ?? "";
+            return { rows: t.rows, cursorY: b.cursorY, baseY: b.baseY,
+                     atBottom: b.viewportY === b.baseY,
+                     blank: Array.from({ length: t.rows }, (_, y) => y)
+                       .filter((y) => !rowText(y)).length };
+          });
+          const where = size + ", " + name + " (" + round + ")";
+          if (seen.cursorY !== seen.rows - 1 || !seen.atBottom ||
+              seen.blank > 2) {
+            failures.push(where + ": the prompt is on row " +
+                          (seen.cursorY + 1) + " of " + seen.rows + ", " +
+                          seen.blank + " rows blank" +
+                          (seen.atBottom ? "" : ", scrolled back"));
+          }
+          await lineHolds(page, failures, where);
+        }
+      }
+    }
+    await press(page, [{ ctrl: "KeyU" }]);
+    await endWithAShot(page, failures);
+  },
   async "never-sideways"(page, failures) {
     // However far the line reaches, at 320 and 390 px, the terminal never
     // scrolls sideways to show the field at the cursor, and the field stays
@@ -244,6 +293,7 @@ export const WHERE = {
   phone: { view: "phone" },
   "resize-holds-the-line": { view: "phone", engines: ["chromium", "firefox"] },
   "never-sideways": { view: "small", engines: ["chromium", "firefox"] },
+  "turned-and-back": { view: "phone", engines: ["chromium", "firefox"] },
   "letters-in-their-cells": { engines: ["chromium", "firefox", "webkit"],
                               slow: true },
   // In windows of every size, each a test of its own (tests/CMakeLists.txt).

@@ -60,6 +60,32 @@ export function likelySize(family, screen, controls) {
   return { size, ...cellsFor(room, cell(size)) };
 }
 
+// The blank rows under the cursor of TERMINAL, from the bottom up.
+function blankBelow(terminal) {
+  const buffer = terminal.buffer.active;
+  let blank = 0;
+  while (buffer.cursorY + blank < terminal.rows - 1) {
+    const line = buffer.getLine(buffer.baseY + terminal.rows - 1 - blank);
+    if (!line || line.isWrapped || line.translateToString(true)) break;
+    blank++;
+  }
+  return blank;
+}
+
+// Brings lines back from the scroll-back over the blank rows a change of
+// width leaves under the cursor: xterm.js re-wraps the rows, and the story
+// it freed them from stays above the screen. A terminal shows its last
+// lines, as xterm.js does after a change of height, which this one is: the
+// blank rows taken away, then given back. Call it once what the terminal
+// was given since the resize (the line drawn anew) is parsed.
+export function showLastLines(terminal) {
+  const blank = blankBelow(terminal);
+  if (!blank || terminal.buffer.active.baseY === 0) return;
+  const { cols, rows } = terminal;
+  terminal.resize(cols, rows - blank);
+  terminal.resize(cols, rows);
+}
+
 export function fitTerminal(terminal, screen, controls) {
   // The box xterm.js draws a character in at SIZE px; a size it does not
   // have is scaled from the one it has, so that fitting changes the font

@@ -5,7 +5,7 @@
 import { Terminal } from "@xterm/xterm";
 import { copy } from "./clipboard.js";
 import { followColours, themeNow } from "./colours.js";
-import { fitTerminal, likelySize } from "./fit.js";
+import { fitTerminal, likelySize, showLastLines } from "./fit.js";
 import { createGames } from "./game.js";
 import { keyAction } from "./keys.js";
 import { createLine } from "./line.js";
@@ -263,10 +263,14 @@ function place() {
 }
 terminal.onCursorMove(place);
 // The line being typed is drawn anew at the new width, once the terminal
-// has parsed what it was given before the resize.
+// has parsed what it was given before the resize; then the screen shows
+// the story's last lines, as a terminal's does.
 terminal.onResize(() => {
   place();
-  if (games.playing()) writer.after(line.redraw);
+  writer.after(() => {
+    if (games.playing()) line.redraw();
+    writer.after(() => showLastLines(terminal));
+  });
 });
 
 // Once the story has scrolled off the top, the page says how to scroll back
