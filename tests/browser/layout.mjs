@@ -24,6 +24,7 @@ import {
   turn,
   until,
   viewport,
+  wordAt,
   waitGame,
 } from "./harness.mjs";
 
@@ -120,6 +121,83 @@ export const SCENARIOS = {
     }
     await press(page, [{ ctrl: "KeyU" }]);
     await endWithAShot(page, failures);
+  },
+  async "buttons-in-view"(page, failures) {
+    // After the game, a word selected (Play again, Save the story and Copy
+    // all shown), Play again's ring drawn: at every phone's width from
+    // 320 px and at 200 % zoom, each button is inside the window, nothing
+    // pans sideways, the ring covers neither the hint nor the terminal,
+    // and every row of the terminal and every button is in view.
+    const views = { "320 px": viewport("small"), "390 px": viewport("phone"),
+                    "412 px": { ...viewport("phone"), width: 412,
+                                height: 915 },
+                    "200 % zoom": viewport("zoom") };
+    let first = true;
+    for (const [name, view] of Object.entries(views)) {
+      await page.setViewport(view);
+      if (!first) {
+        await page.evaluate(() => document.getElementById("again").click());
+      }
+      first = false;
+      await endWithAShot(page, failures);
+      // A word dragged across, as a mouse or a finger selects it.
+      const at = await wordAt(page, "Sam");
+      const cell = await page.evaluate(() => window.vask.cell());
+      if (at) {
+        await page.mouse.move(at.x - cell.width, at.y);
+        await page.mouse.down();
+        await page.mouse.move(at.x + 2 * cell.width, at.y, { steps: 4 });
+        await page.mouse.up();
+      }
+      await until(page, () => !document.getElementById("copy").hidden);
+      const seen = await page.evaluate(() => {
+        const again = document.getElementById("again");
+        again.focus({ focusVisible: true });
+        const box = (e) => e.getBoundingClientRect();
+        const style = getComputedStyle(again);
+        const ring = parseFloat(style.outlineWidth) +
+          parseFloat(style.outlineOffset);
+        const a = box(again);
+        const shown = ["again", "save", "copy"].map((id) =>
+          document.getElementById(id)).filter((b) => !b.hidden);
+        return {
+          ring: { left: a.left - ring, right: a.right + ring,
+                  top: a.top - ring, bottom: a.bottom + ring },
+          hint: box(document.getElementById("hint")).toJSON(),
+          screen: box(document.getElementById("screen")).toJSON(),
+          buttons: shown.map((b) => ({ id: b.id, ...box(b).toJSON() })),
+          width: window.innerWidth,
+          height: window.visualViewport?.height ?? window.innerHeight,
+          scrollWidth: document.documentElement.scrollWidth,
+        };
+      });
+      const overlaps = (p, q) => p.left < q.right && q.left < p.right &&
+        p.top < q.bottom && q.top < p.bottom;
+      if (seen.scrollWidth > seen.width) {
+        failures.push(name + ": the page is " + seen.scrollWidth +
+                      " px wide in a window of " + seen.width);
+      }
+      for (const b of seen.buttons) {
+        if (b.left < 0 || b.right > seen.width || b.bottom > seen.height) {
+          failures.push(name + ": " + b.id + " is out of view: " +
+                        JSON.stringify(b));
+        }
+      }
+      if (seen.buttons.length !== 3) {
+        failures.push(name + ": " + seen.buttons.length + " buttons shown");
+      }
+      if (overlaps(seen.ring, seen.hint)) {
+        failures.push(name + ": Play again's ring covers the hint by " +
+                      (seen.ring.bottom - seen.hint.top).toFixed(1) + " px");
+      }
+      if (overlaps(seen.ring, seen.screen)) {
+        failures.push(name + ": Play again's ring covers the terminal by " +
+                      (seen.screen.bottom - seen.ring.top).toFixed(1) + " px");
+      }
+      if (seen.screen.bottom > seen.height) {
+        failures.push(name + ": the terminal's last row is out of view");
+      }
+    }
   },
   async "never-sideways"(page, failures) {
     // However far the line reaches, at 320 and 390 px, the terminal never
@@ -294,6 +372,7 @@ export const WHERE = {
   "resize-holds-the-line": { view: "phone", engines: ["chromium", "firefox"] },
   "never-sideways": { view: "small", engines: ["chromium", "firefox"] },
   "turned-and-back": { view: "phone", engines: ["chromium", "firefox"] },
+  "buttons-in-view": { engines: ["chromium", "firefox"] },
   "letters-in-their-cells": { engines: ["chromium", "firefox", "webkit"],
                               slow: true },
   // In windows of every size, each a test of its own (tests/CMakeLists.txt).
