@@ -100,6 +100,28 @@ export const SCENARIOS = {
       await page.click("#again");
     }
   },
+  async "lines-by-input-method"(page, failures, engine) {
+    // Lines given in one piece by an input method's commit (Chromium) or
+    // an engine's insertText (Firefox: a suggestion, dictation) are lines:
+    // their line ends act as Enter, though the field flattens them into
+    // spaces, and three kicks and Sam win. (WebKit flattens them before it
+    // tells the page of them at all.)
+    await waitGame(page);
+    const lines = kicks(KICKS_TO_WIN).replaceAll(" ", "\n") + "\nSam\n";
+    if (engine === "chromium") {
+      await compose(page, lines);
+    } else {
+      await page.evaluate((t) => document.execCommand("insertText", false, t),
+                          lines);
+    }
+    await gameOver(page, failures);
+    const shown = await screen(page);
+    if (!shown.includes(GOOD) || !shown[shown.length - 1].endsWith(THANKS_SAM)) {
+      failures.push("the lines " + JSON.stringify(lines) + " did not play " +
+                    "as three kicks and Sam; the screen ends:\n" +
+                    shown.slice(-6).join("\n"));
+    }
+  },
   async "typed-ahead"(page, failures) {
     // All typed at once, as the page opens: each line waits for its read.
     await page.keyboard.type(kicks(KICKS_TO_WIN).replaceAll(" ", "\r") +
@@ -213,5 +235,6 @@ export const SCENARIOS = {
 
 export const WHERE = {
   "text-not-commands": { engines: ALL },
+  "lines-by-input-method": { engines: ["chromium", "firefox"] },
   "editing-keys": { engines: ALL },
 };

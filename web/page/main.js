@@ -128,25 +128,61 @@ const TEXT_IN = new Set(["insertText", "insertReplacementText",
 // Longer text than this that the field took in itself is taken out again.
 const PUT_IN_MOST = 4096;
 
+// The field as it was before its last change: where text it took in
+// itself begins.
+let before = { length: 0, start: 0, end: 0 };
+// Whether an input method composes: the field as it was at its start
+// stays BEFORE until it commits.
+let composing = false;
+const remember = () => {
+  if (composing) return;
+  before = { length: field.value.length, start: field.selectionStart ?? 0,
+             end: field.selectionEnd ?? 0 };
+};
 // The field edits itself (Backspace, Delete, a word at a time, an input
 // method's composition); the terminal follows each change it reports.
 const follow = () => {
   if (games.playing()) line.draw();
+  remember();
 };
+// Takes back out of the field the text it took in itself since BEFORE (as
+// the field made it: a text field turns line ends into spaces) and sends
+// GIVEN, as it was given, the paced way, as any other text goes.
+function takeBack(given) {
+  const end = field.selectionStart ?? 0;
+  const taken = field.value.length - before.length + before.end - before.start;
+  field.setRangeText("", Math.max(0, end - taken), end, "end");
+  follow();
+  text(given);
+}
+const LINE_END = /[\r\n]/;
 field.addEventListener("input", (/** @type {InputEvent} */ event) => {
   toPrompt();
   // Text an engine put in without letting the page refuse it (Firefox's
-  // insertText command): a long one is taken back out and goes the paced
-  // way, as any other would have.
+  // insertText command): a long one, or lines, which the field flattened,
+  // are taken back out and go the paced way, as any other would have.
   const given = event.data;
-  if (TEXT_IN.has(event.inputType) && given?.length > PUT_IN_MOST &&
+  if (TEXT_IN.has(event.inputType) && !event.isComposing && given &&
+      (given.length > PUT_IN_MOST || LINE_END.test(given)) &&
       games.playing()) {
-    const end = field.selectionStart;
-    field.setRangeText("", Math.max(0, end - given.length), end, "end");
-    text(given);
+    takeBack(given);
     return;
   }
   follow();
+});
+// An input method's commit of lines (dictation, a suggestion): the field
+// has them as one line of spaces; the commit's own text has the line ends.
+field.addEventListener("compositionstart", () => {
+  remember();
+  composing = true;
+});
+field.addEventListener("compositionend", (event) => {
+  composing = false;
+  if (event.data && LINE_END.test(event.data) && games.playing()) {
+    takeBack(event.data);
+  } else {
+    remember();
+  }
 });
 // The caret moved (by a key, a click or a tap): some engines say so only on
 // the key's release.
