@@ -71,7 +71,7 @@ function buildPage(level) {
   /** @type {import("node:child_process").ExecFileSyncOptions} */
   const quiet = { stdio: ["ignore", "ignore", "inherit"] };
   execFileSync("cmake", ["-S", root, "-B", tree, "--toolchain",
-    join(root, "cmake", "wasi.cmake"), "-DBUILD_TESTING=OFF",
+    join(root, "cmake", "toolchains", "web.cmake"), "-DBUILD_TESTING=OFF",
     "-DCMAKE_BUILD_TYPE=MinSizeRel",
     "-DCMAKE_CXX_FLAGS_MINSIZEREL=" + level + " -DNDEBUG",
     "-DVASK_WASM_OPT_LEVEL=" + level], quiet);

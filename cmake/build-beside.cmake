@@ -1,5 +1,6 @@
 # vask_build_beside(NAME DIR TOOLCHAIN BUILD_TYPE [-DVAR=VALUE...]): builds
-# the game again in DIR, with the toolchain file cmake/TOOLCHAIN, the same
+# the game again in DIR, with the toolchain file cmake/toolchains/TOOLCHAIN,
+# the same
 # warnings and the tools already found (the -D settings), as part of a native
 # build, so that the tests of that other build (the Windows .exe, the web
 # page) run with the native ones. The native build's CXXFLAGS, CPPFLAGS and
@@ -17,7 +18,7 @@ function(vask_build_beside name dir toolchain build_type)
     BINARY_DIR "${dir}"
     CMAKE_COMMAND "${CMAKE_COMMAND}" -E env ${unset} "${CMAKE_COMMAND}"
     CMAKE_ARGS
-      "-DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/${toolchain}"
+      "-DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/toolchains/${toolchain}"
       "-DCMAKE_BUILD_TYPE=${build_type}"
       -DBUILD_TESTING=OFF
       "-DVASK_WARNINGS=${VASK_WARNINGS}"

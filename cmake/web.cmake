@@ -1,52 +1,43 @@
-# The web page: the module asyncified around fd_read by binaryen's wasm-opt,
-# so that a read can wait for typing without blocking the page, then inlined
-# with xterm.js (from npm) and the page's scripts into one .html file:
-# packages/vask-rpg-VERSION.html, which the release copies to dist/.
-# The host keeps the unwound stack in a buffer the module reserves itself.
-target_sources(vask-rpg PRIVATE web/async-stack.cpp)
-target_link_options(vask-rpg PRIVATE -Wl,--export=vask_async_stack
-                    -Wl,--export=vask_async_stack_size)
+# The web page: its tools, found in one place, by the toolchain file
+# toolchains/web.cmake and by the native build, which builds the page beside
+# itself for its tests (vask_web_beside) and hands what it found on. Sets
+# vask_xterm to xterm.js's npm folder and vask_web_missing to what is
+# missing, if any.
+find_program(VASK_WASI_CXX NAMES clang++-14 clang++)
+find_program(VASK_WASM_OPT wasm-opt)
+find_program(VASK_NODE node)
+# Debian puts the WASI headers and libraries in /usr/{include,lib}/wasm32-wasi.
+set(VASK_WASI_SYSROOT /usr CACHE PATH "The WASI sysroot")
+get_filename_component(vask_xterm
+  "${CMAKE_CURRENT_LIST_DIR}/../node_modules/@xterm/xterm" ABSOLUTE)
 
-# The tools and xterm.js, as the toolchain file found them.
-set(VASK_WASM_OPT_LEVEL -Oz CACHE STRING "wasm-opt's optimisation level")
+set(vask_web_missing "")
+if(NOT VASK_WASI_CXX OR NOT VASK_WASM_OPT OR NOT VASK_NODE
+   OR NOT EXISTS "${VASK_WASI_SYSROOT}/lib/wasm32-wasi/libc++.a")
+  set(vask_web_missing "clang's wasm32-wasi libraries, binaryen and node")
+elseif(NOT EXISTS "${vask_xterm}/lib/xterm.js"
+       OR NOT EXISTS "${vask_xterm}/../../esbuild/package.json")
+  set(vask_web_missing "xterm.js and esbuild: run `npm ci` first")
+endif()
 
-include(cmake/web-names.cmake)
-vask_web_names("${PROJECT_BINARY_DIR}")
-# Only the functions that wait in a read unwind and rewind: the game is
-# played under node to find them (web/reading-functions.mjs).
-set(reading_wasm "${PROJECT_BINARY_DIR}/vask-rpg.reading.wasm")
-set(reading_list "${PROJECT_BINARY_DIR}/reading-functions.txt")
-add_custom_command(
-  OUTPUT "${reading_wasm}" "${reading_list}"
-  COMMAND "${VASK_NODE}" "${PROJECT_SOURCE_DIR}/web/reading-functions.mjs"
-          "$<TARGET_FILE:vask-rpg>" "${reading_wasm}" "${reading_list}"
-  DEPENDS vask-rpg "${PROJECT_SOURCE_DIR}/web/reading-functions.mjs"
-          "${PROJECT_SOURCE_DIR}/web/host/wasi-imports.js"
-  VERBATIM)
-add_custom_command(
-  OUTPUT "${vask_web_async_wasm}"
-  COMMAND "${VASK_WASM_OPT}" --asyncify
-          --pass-arg=asyncify-imports@wasi_snapshot_preview1.fd_read
-          --pass-arg=asyncify-ignore-indirect
-          "--pass-arg=asyncify-addlist@@${reading_list}"
-          ${VASK_WASM_OPT_LEVEL} --strip-debug "${reading_wasm}"
-          -o "${vask_web_async_wasm}"
-  DEPENDS "${reading_wasm}" "${reading_list}"
-  VERBATIM)
+# vask_web_names(DIR): names the web build's files under its build folder
+# DIR, once for the build that makes them (web-page.cmake) and the native
+# build whose tests use them.
+macro(vask_web_names dir)
+  set(vask_web_async_wasm "${dir}/vask-rpg.async.wasm")
+  set(vask_web_page
+      "${dir}/packages/${PROJECT_NAME}-${PROJECT_VERSION}.html")
+endmacro()
 
-file(MAKE_DIRECTORY "${PROJECT_BINARY_DIR}/packages")
-set(web_dir "${PROJECT_SOURCE_DIR}/web")
-# The page's scripts, xterm.js and the style sheets are what esbuild says
-# the bundle was made from (the depfile); the rest is named here.
-add_custom_command(
-  OUTPUT "${vask_web_page}"
-  COMMAND "${VASK_NODE}" "${web_dir}/build-page.mjs"
-          --wasm "${vask_web_async_wasm}"
-          --icon "${PROJECT_SOURCE_DIR}/resources/vask-rpg-icon.png"
-          --version "${PROJECT_VERSION}" --out "${vask_web_page}"
-          --depfile "${PROJECT_BINARY_DIR}/page.d"
-  DEPENDS "${vask_web_async_wasm}" "${web_dir}/build-page.mjs"
-          "${PROJECT_SOURCE_DIR}/resources/vask-rpg-icon.png"
-  DEPFILE "${PROJECT_BINARY_DIR}/page.d"
-  VERBATIM)
-add_custom_target(web-page ALL DEPENDS "${vask_web_page}")
+# Builds the page beside a native build, so that its tests run with the
+# native ones. Sets vask_web_async_wasm and vask_web_page to what it makes.
+macro(vask_web_beside)
+  set(vask_web_dir "${CMAKE_BINARY_DIR}/web")
+  vask_web_names("${vask_web_dir}")
+  if(NOT vask_web_missing)
+    include("${PROJECT_SOURCE_DIR}/cmake/build-beside.cmake")
+    vask_build_beside(vask-rpg-web "${vask_web_dir}" web.cmake MinSizeRel
+      "-DVASK_WASI_CXX=${VASK_WASI_CXX}" "-DVASK_WASM_OPT=${VASK_WASM_OPT}"
+      "-DVASK_NODE=${VASK_NODE}" "-DVASK_WASI_SYSROOT=${VASK_WASI_SYSROOT}")
+  endif()
+endmacro()

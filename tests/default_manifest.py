@@ -81,7 +81,8 @@ def main():
         build = os.path.join(tmp, "build")
         for argv in ([args.cmake, "-S", args.source, "-B", build,
                       "--toolchain",
-                      os.path.join(args.source, "cmake", "mingw-w64.cmake"),
+                      os.path.join(args.source, "cmake", "toolchains",
+                                   "windows.cmake"),
                       "-DBUILD_TESTING=OFF", "-DVASK_MINGW_CXX=" + cxx,
                       "-DVASK_MINGW_WINDRES=" + args.windres],
                      [args.cmake, "--build", build]):

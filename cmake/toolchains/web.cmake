@@ -1,13 +1,13 @@
 # Builds the game as a WebAssembly module for the web page, with clang's
 # wasm32-wasi target and Debian's WASI C library and libc++:
 #   cmake --preset web
-# or: cmake -S . -B build/web --toolchain cmake/wasi.cmake
+# or: cmake -S . -B build/web --toolchain cmake/toolchains/web.cmake
 set(CMAKE_SYSTEM_NAME WASI)
 set(CMAKE_SYSTEM_PROCESSOR wasm32)
 # Platform/WASI.cmake, beside this file.
 list(APPEND CMAKE_MODULE_PATH "${CMAKE_CURRENT_LIST_DIR}")
 
-include("${CMAKE_CURRENT_LIST_DIR}/web-tools.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../web.cmake")
 if(vask_web_missing)
   message(FATAL_ERROR "The web page needs ${vask_web_missing}")
 endif()

@@ -1,10 +1,10 @@
 # Cross-builds the Windows console executable with Debian's MinGW-w64 tools:
-#   cmake -S . -B build/mingw --toolchain cmake/mingw-w64.cmake
-# or: cmake --preset mingw
+#   cmake -S . -B build/windows --toolchain cmake/toolchains/windows.cmake
+# or: cmake --preset windows
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
-include("${CMAKE_CURRENT_LIST_DIR}/mingw-tools.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../windows.cmake")
 if(NOT VASK_MINGW_CXX OR NOT VASK_MINGW_WINDRES)
   message(FATAL_ERROR "The .exe needs ${VASK_MINGW_TRIPLE}-g++ and "
                       "${VASK_MINGW_TRIPLE}-windres "

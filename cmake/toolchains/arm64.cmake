@@ -1,11 +1,11 @@
 # Cross-builds the game for 64-bit ARM Linux (a Raspberry Pi, an ARM laptop
 # or server) with Debian's cross compiler:
-#   cmake -S . -B build/arm64 --toolchain cmake/aarch64-linux-gnu.cmake
+#   cmake -S . -B build/arm64 --toolchain cmake/toolchains/arm64.cmake
 # Its tests run the game under qemu-user, where it is installed.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 
-include("${CMAKE_CURRENT_LIST_DIR}/arm64-tools.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../arm64.cmake")
 if(NOT VASK_ARM64_CXX)
   message(FATAL_ERROR "The ARM game needs ${VASK_ARM64_TRIPLE}-g++ "
                       "(Debian: g++-aarch64-linux-gnu)")
