@@ -180,7 +180,7 @@ else()
   # pass.
   find_program(python NAMES python3 REQUIRED)
   execute_process(
-    COMMAND "${python}" "${root}/tests/source_release.py"
+    COMMAND "${python}" "${root}/tests/release/source_release.py"
             --cmake "${CMAKE_COMMAND}" --ctest "${CMAKE_CTEST_COMMAND}"
             --archive "${staging}/${source_name}.tar.gz"
             --name "${source_name}" --commit "${source_commit}"

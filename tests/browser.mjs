@@ -10,9 +10,9 @@
 //
 // With --remote it opens the page (from a local web server with --served)
 // and takes moves from the terminal runner, tests/page_screens.py (see
-// browser/remote.mjs). Each NAME is one of the page's own scenarios, which
-// have no terminal's screen to compare (each file of browser/ holds those
-// of one behaviour, and says where each runs), played a fresh page each, a
+// scenarios/remote.mjs). Each NAME is one of the page's own scenarios,
+// which have no terminal's screen to compare (each file of scenarios/ holds
+// those of one behaviour, and says where each runs), played a fresh page each, a
 // few at once (in Chromium, each in a context of its own; in Firefox and
 // WebKit, each in a browser of its own). --list prints
 // ENGINE/TEST/NAME for each, TEST being the CTest test that plays it.
@@ -20,15 +20,15 @@ import { appendFileSync, readdirSync } from "node:fs";
 import { parseArgs } from "node:util";
 import { NEEDS, findBrowser, launchBrowser } from "../tools/browsers.mjs";
 import { openPage } from "../tools/page-driver.mjs";
-import { remote } from "./browser/remote.mjs";
+import { remote } from "./scenarios/remote.mjs";
 
 // Pages open at once in a test; in Firefox one, its browser being a test's
 // heaviest part: its scenarios run side by side as several tests instead.
 const PAGES_AT_ONCE = { chromium: 3, firefox: 1, webkit: 3 };
-// The files of scenarios, found in browser/: each that has SCENARIOS, by
+// The files of scenarios, found in scenarios/: each that has SCENARIOS, by
 // its name. A file may say FIREFOX_TEST, the file whose Firefox test its
 // own few scenarios join.
-const folder = new URL("./browser/", import.meta.url);
+const folder = new URL("./scenarios/", import.meta.url);
 /** @type {Record<string, any>} */
 const FILES = {};
 for (const name of readdirSync(folder).filter((f) => f.endsWith(".mjs"))

@@ -8,7 +8,7 @@ import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
+sys.path[:0] = [HERE, os.path.join(HERE, "lib")]
 import fight  # noqa: E402
 import random_inputs  # noqa: E402
 import vasktest  # noqa: E402

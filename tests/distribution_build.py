@@ -17,8 +17,8 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-import packages  # noqa: E402
+sys.path[:0] = [HERE, os.path.join(HERE, "lib")]
+import elf  # noqa: E402
 import vasktest  # noqa: E402
 
 # Debian 12's dpkg-buildflags with hardening=+all, less the prefix maps
@@ -92,7 +92,7 @@ def main():
             failures.append("the game is linked with -static:\n" +
                             "\n".join(links))
         game = os.path.join(build, "vask-rpg")
-        if packages.elf_interpreter(game) is None:
+        if elf.elf_interpreter(game) is None:
             failures.append("the game is fully static; a distribution's "
                             "build must link against the system's libraries")
         case = os.path.join(HERE, "cases", "three-kicks")

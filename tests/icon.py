@@ -11,7 +11,7 @@ import struct
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
+sys.path[:0] = [HERE, os.path.join(HERE, "lib")]
 import icon_format  # noqa: E402
 import vasktest  # noqa: E402
 

@@ -22,7 +22,8 @@ import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path[:0] = [os.path.dirname(os.path.abspath(__file__)),
+                os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib")]
 import vasktest  # noqa: E402
 
 SUMS = (b"0" * 64 + b"  vask-rpg-1.0.0.html\n" +

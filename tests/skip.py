@@ -5,7 +5,8 @@ and exits with the code CTest reports as skipped."""
 import os
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path[:0] = [os.path.dirname(os.path.abspath(__file__)),
+                os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib")]
 import vasktest  # noqa: E402
 
 sys.exit(vasktest.skip(" ".join(sys.argv[1:])))

@@ -15,7 +15,8 @@ import sys
 import threading
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path[:0] = [os.path.dirname(os.path.abspath(__file__)),
+                os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib")]
 import vasktest  # noqa: E402
 
 CASE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "cases",

@@ -27,7 +27,7 @@ import termios
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
+sys.path[:0] = [HERE, os.path.join(HERE, "lib")]
 import vasktest  # noqa: E402
 
 try:

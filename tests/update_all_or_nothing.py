@@ -16,7 +16,7 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
+sys.path[:0] = [HERE, os.path.join(HERE, "lib")]
 import vasktest  # noqa: E402
 
 # The game with the first line of its story changed, and a fault on a long
@@ -55,7 +55,8 @@ def update(tests, game, fault, *extra):
                            "game": game})
     os.chmod(wrapper, 0o755)
     done = subprocess.run(
-        [sys.executable, os.path.join(tests, "update_expected.py"),
+        [sys.executable, os.path.join(os.path.dirname(tests), "tools",
+                                      "update-expected.py"),
          "--exe", wrapper, "--timeout", "2"] + list(extra),
         stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=120)
     return done.returncode, done.stdout.decode(errors="replace")
@@ -68,7 +69,10 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         tests = os.path.join(tmp, "tests")
         shutil.copytree(HERE, tests, ignore=shutil.ignore_patterns(
-            "__pycache__", "browser", "unit", "packages"))
+            "__pycache__", "scenarios", "unit", "release"))
+        os.mkdir(os.path.join(tmp, "tools"))
+        shutil.copy(os.path.join(vasktest.ROOT, "tools", "update-expected.py"),
+                    os.path.join(tmp, "tools"))
         before = snapshot(tests)
         for fault, said in (("abort", "was killed by SIGABRT"),
                             ("hang", "did not finish within 2 s")):

@@ -15,7 +15,7 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
+sys.path[:0] = [HERE, os.path.join(HERE, "lib")]
 import vasktest  # noqa: E402
 from terminal import ENTER, Terminal, play, pyte  # noqa: E402
 

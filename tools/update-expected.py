@@ -27,8 +27,10 @@ import re
 import subprocess
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
+# The tests' folder, whose fixtures this rewrites, beside this one.
+HERE = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                    "tests")
+sys.path.insert(0, os.path.join(HERE, "lib"))
 import fight  # noqa: E402
 import vasktest  # noqa: E402
 

@@ -31,12 +31,11 @@ import tempfile
 import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
+TESTS = os.path.dirname(HERE)
+sys.path[:0] = [TESTS, os.path.join(TESTS, "lib")]
 import pe_resources  # noqa: E402
 import vasktest  # noqa: E402
-
-# The ELF machine of the game built for each processor.
-ELF_MACHINES = {"x86_64": 62, "aarch64": 183}
+from elf import elf_faults, elf_interpreter  # noqa: E402
 
 # The DLLs every Windows has, which the .exe may import.
 WINDOWS_DLLS = {"kernel32.dll", "msvcrt.dll", "user32.dll", "advapi32.dll"}
@@ -147,32 +146,6 @@ def gzip_faults(path):
         return ["%s is not gzipped with -9n (flags %d, time %d, level "
                 "byte %d)" % (os.path.basename(path), flags, mtime, extra)]
     gzip.open(path).read()
-    return []
-
-
-def elf_interpreter(path):
-    """Returns the program interpreter an ELF file asks for, or None when it
-    is fully static."""
-    with open(path, "rb") as f:
-        data = f.read()
-    phoff, = struct.unpack_from("<Q", data, 0x20)
-    phsize, phnum = struct.unpack_from("<HH", data, 0x36)
-    for n in range(phnum):
-        kind, _, offset = struct.unpack_from("<IIQ", data, phoff + n * phsize)
-        if kind == 3:  # PT_INTERP
-            size, = struct.unpack_from("<Q", data, phoff + n * phsize + 32)
-            return data[offset:offset + size].rstrip(b"\0").decode()
-    return None
-
-
-def elf_faults(path, machine):
-    """Returns what is wrong with the game's ELF header for MACHINE."""
-    with open(path, "rb") as f:
-        head = f.read(20)
-    found, = struct.unpack_from("<H", head, 18)
-    if head[:4] != b"\x7fELF" or found != ELF_MACHINES[machine]:
-        return ["the game is not an ELF program for %s (machine %d)"
-                % (machine, found)]
     return []
 
 

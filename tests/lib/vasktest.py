@@ -20,8 +20,9 @@ SKIP = 77
 # update-expected writes from the game and the transcript checker holds to
 # every committed case. A turn's "{hero}" and "{hp}" stand for the
 # fighters' hit points.
-with open(os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                       "texts.json"), encoding="utf-8") as _f:
+# The tests' folder, which holds the fixtures; this file is in its lib/.
+TESTS = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+with open(os.path.join(TESTS, "texts.json"), encoding="utf-8") as _f:
     TEXTS = {name: text.encode() for name, text in json.load(_f).items()}
 # The two prompts the game waits at: the last lines of a turn and of the
 # farewell, each ending in a space.
@@ -206,7 +207,7 @@ def own_flags_only():
 
 # The clone's root, where a contributor stands: the paths a failure names
 # are taken from here.
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+ROOT = os.path.dirname(TESTS)
 UPDATE = "cmake --build --preset dev --target update-expected"
 
 

@@ -7,7 +7,8 @@ tests/fight.json."""
 import json
 import os
 
-FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fight.json")
+FILE = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                    "fight.json")
 with open(FILE, encoding="utf-8") as _f:
     _RULES = json.load(_f)
 
