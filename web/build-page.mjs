@@ -1,11 +1,12 @@
 #!/usr/bin/env node
-// Makes the one self-contained page: xterm.js's script, the page's modules
-// (web/page/, and the WASI host in web/host/) bundled by esbuild into one
-// script after it, the game's module beside them as base64 in a block no
+// Makes the one self-contained page: the page's modules (web/page/, and the
+// WASI host in web/host/) and xterm.js's, with its graphemes addon,
+// bundled by esbuild into one script, the game's module beside it as
+// base64 in a block no
 // browser runs (the parser reads it as fast as text; gzipped, what it
 // saved in reading went in unpacking it), xterm.js's CSS and the
 // page's inlined, the icon as favicon, and a Content-Security-Policy that
-// allows the scripts (by their hashes) and nothing else: no request can
+// allows the script (by its hash) and nothing else: no request can
 // leave the page; all of it ASCII. DEPFILE lists every file the bundle was
 // made from, for the build to remake the page when one changes.
 //   build-page.mjs --wasm M --icon PNG --version V --out PAGE --depfile D
@@ -15,7 +16,7 @@ import { createRequire } from "node:module";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { parseArgs } from "node:util";
-import { build, transformSync } from "esbuild";
+import { build } from "esbuild";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const root = resolve(here, "..");
@@ -50,40 +51,10 @@ if (Object.keys(colours).length !== 3) {
 // CPU x4, 15 ms of a phone's first prompt in Chromium).
 const NOT_ASCII = /[^\0-\x7f]/g;
 
-// SCRIPT (called NAME) with each letter past ASCII written as its escape,
-// which means the same in a string: esbuild, reading both, must print the
-// same program, or the build stops (a letter elsewhere, in a pattern say).
-function escaped(script, name) {
-  const ascii = script.replace(NOT_ASCII, (ch) =>
-    "\\u" + ch.charCodeAt(0).toString(16).padStart(4, "0"));
-  const read = (code) => transformSync(code, { minify: true,
-    charset: "utf8", legalComments: "none" }).code;
-  if (ascii !== script && read(ascii) !== read(script)) {
-    throw new Error(name + " has a letter past ASCII outside a string");
-  }
-  return ascii;
-}
-
-// xterm.js goes in as its authors ship it but for those escapes, a script of
-// its own before the page's, which takes its Terminal from there (bundled,
-// it was reprinted 15 KiB larger, and made no faster start).
-const xtermJs = createRequire(import.meta.url).resolve("@xterm/xterm");
-const xtermScript = escaped(text(xtermJs)
-  .replace(/\n\/\/# sourceMappingURL=.*\s*$/, "\n"), "xterm.js");
-const xtermGlobal = {
-  name: "xterm-global",
-  setup(build) {
-    build.onResolve({ filter: /^@xterm\/xterm$/ }, () => ({
-      path: "Terminal", namespace: "xterm-global" }));
-    build.onLoad({ filter: /.*/, namespace: "xterm-global" }, () => ({
-      contents: "export const Terminal = globalThis.Terminal;\n",
-      loader: "js",
-    }));
-  },
-};
-
-// esbuild keeps licence comments and drops the others: the page's are in
-// its sources, which the banner names.
+// xterm.js 6 and its graphemes addon go in as the modules their authors
+// ship, bundled with the page's script (xterm.js's module is 345 KB, its
+// script of its own 488 KB). esbuild keeps licence comments and drops the
+// others: the page's are in its sources, which the banner names.
 const bundled = await build({
   absWorkingDir: root,
   entryPoints: [join(here, "page", "main.js")],
@@ -95,24 +66,20 @@ const bundled = await build({
   // Names are kept, for a stack trace to read.
   minifyWhitespace: true,
   banner: { js: "// vask-rpg " + args.version + ": the page's script, " +
-            "bundled from web/page/ and web/host/." },
+            "bundled from web/page/, web/host/ and xterm.js." },
   define: { PAGE_COLOURS: JSON.stringify(colours) },
-  plugins: [xtermGlobal],
   metafile: true,
   write: false,
   logLevel: "warning",
 });
 const script = bundled.outputFiles[0].text;
-for (const inlined of [xtermScript, script]) {
-  if (/<\/script/i.test(inlined)) {
-    throw new Error("a script holds </script and cannot be inlined");
-  }
+if (/<\/script/i.test(script)) {
+  throw new Error("the script holds </script and cannot be inlined");
 }
 const hash = (inlined) => "'sha256-" + createHash("sha256").update(inlined)
   .digest("base64") + "'";
 const csp = ["default-src 'none'",
-  "script-src " + hash(xtermScript) + " " + hash(script) +
-    " 'wasm-unsafe-eval'",
+  "script-src " + hash(script) + " 'wasm-unsafe-eval'",
   // xterm.js styles its rows inline and adds a style sheet of its own.
   "style-src 'unsafe-inline'",
   "img-src data:",
@@ -125,7 +92,6 @@ const fill = {
   ICON: base64(readFileSync(args.icon)),
   XTERM_CSS: text(xtermCss),
   PAGE_CSS: text(join(here, "page.css")),
-  XTERM: xtermScript,
   SCRIPT: script,
   GAME: base64(readFileSync(args.wasm)),
 };
@@ -141,13 +107,11 @@ writeFileSync(args.out, page);
 
 if (args.depfile) {
   // Every input of the bundle, and what else the page is made from.
-  // Files alone: not esbuild's own inputs (<define:PAGE_COLOURS>) nor the
-  // stand-in for xterm.js (xterm-global:Terminal).
+  // Files alone: not esbuild's own inputs (<define:PAGE_COLOURS>).
   const inputs = Object.keys(bundled.metafile.inputs)
     .map((input) => resolve(root, input))
     .filter((input) => existsSync(input));
-  inputs.push(xtermJs, xtermCss, join(here, "page.css"),
-              join(here, "page.html"));
+  inputs.push(xtermCss, join(here, "page.css"), join(here, "page.html"));
   const escape = (path) => path.replace(/([ #\\])/g, "\\$1")
     .replace(/\$/g, "$$$$");
   writeFileSync(args.depfile, escape(resolve(args.out)) + ": " +

@@ -156,7 +156,7 @@ export const SCENARIOS = {
         return found ? getComputedStyle(found) : {};
       };
       const seen = {
-        background: style(dom.viewport).backgroundColor,
+        background: style(dom.background).backgroundColor,
         page: style("body").backgroundColor,
         cursor: style(dom.cursor).backgroundColor ?? "none drawn",
         selection: style(dom.selection + " div").backgroundColor ??
@@ -270,7 +270,7 @@ export const SCENARIOS = {
       const again = byId("again");
       const pairs = [
         ["the story's text", css(row, "color"),
-         behind(t.element.querySelector(dom.viewport)), 4.5],
+         behind(t.element.querySelector(dom.background)), 4.5],
         ["text on a selection", colour(theme.selectionForeground ??
           theme.foreground), colour(theme.selectionBackground), 4.5],
         ["a selection", colour(theme.selectionBackground),

@@ -534,7 +534,9 @@ export async function fits(page, failures, when) {
       return { left: r.left - grow, top: r.top - grow, right: r.right + grow,
                bottom: r.bottom + grow };
     };
-    const viewport = t.element.querySelector(dom.viewport);
+    // Where the terminal's own scroll bar begins, where it is drawn.
+    const bar = t.element.querySelector(dom.scrollBar);
+    const drawn = bar && getComputedStyle(bar).display !== "none";
     const cell = window.vask.cell().width;
     const again = document.getElementById("again");
     return {
@@ -543,7 +545,8 @@ export async function fits(page, failures, when) {
       window: [window.innerWidth, window.innerHeight],
       lastColumn: t.element.querySelector(dom.screen)
         .getBoundingClientRect().left + t.cols * cell,
-      clear: box(viewport).left + viewport.clientWidth,
+      clear: drawn ? box(bar).left
+        : box(t.element.querySelector(dom.background)).right,
       ring: box(document.getElementById("terminal"), parseFloat(
         getComputedStyle(document.documentElement)
           .getPropertyValue("--ring-room"))),

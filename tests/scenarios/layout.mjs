@@ -14,6 +14,7 @@ import {
   endWithAShot,
   fits,
   gameOver,
+  insertText,
   kicks,
   lastLine,
   misplacedLetters,
@@ -307,6 +308,93 @@ export const SCENARIOS = {
     }
     await endWithAShot(page, failures);
   },
+  async "graphemes-in-their-cells"(page, failures, engine) {
+    // A name of graphemes a browser draws as one picture or one letter (a
+    // family joined by ZWJ, a thumbs-up with a skin tone, a flag: two
+    // cells each; an e with a combining accent: one), typed at the name
+    // prompt: each whole in its cells, the cursor after them; Backspace
+    // takes off the x and then the accent (or the whole letter, as the
+    // engine's field does), the line as the field has it; written back
+    // whole, in the live region too.
+    const wide = ["\u{1f468}\u200d\u{1f469}\u200d\u{1f467}",
+                  "\u{1f44d}\u{1f3fd}", "\u{1f1eb}\u{1f1f7}"];
+    const name = wide.join("") + "e\u0301x";
+    await play(page, [[{ text: CHOICE.shot }, { key: "Enter" }]], failures);
+    await waitGame(page);
+    await insertText(page, engine, name);
+    await settled(page);
+    // The graphemes drawn from cell AT on of the cursor's row, with the
+    // cells each takes, and the cursor's column.
+    const drawn = (at) => page.evaluate((at) => {
+      const b = window.vask.terminal.buffer.active;
+      const line = b.getLine(b.baseY + b.cursorY);
+      const cells = [];
+      for (let x = at; x < line.length; x++) {
+        const cell = line.getCell(x);
+        if (cell.getWidth() && cell.getChars()) {
+          cells.push([cell.getChars(), cell.getWidth()]);
+        }
+      }
+      // Erased cells hold spaces.
+      while (cells.length && cells[cells.length - 1][0] === " ") cells.pop();
+      return { cells, x: b.cursorX,
+               field: /** @type {HTMLInputElement} */ (
+                 document.getElementById("line")).value };
+    }, at);
+    const prompt = PROMPTS[1].length;
+    const expected = [...wide.map((g) => [g, 2]), ["e\u0301", 1], ["x", 1]];
+    let seen = await drawn(prompt);
+    if (JSON.stringify(seen.cells) !== JSON.stringify(expected) ||
+        seen.x !== prompt + 8) {
+      failures.push("typed, the name is drawn as " +
+                    JSON.stringify(seen.cells) + ", the cursor at " + seen.x +
+                    ", not " + JSON.stringify(expected) + " and " +
+                    (prompt + 8));
+    }
+    await press(page, [{ key: "Backspace" }, { key: "Backspace" }]);
+    await settled(page);
+    seen = await drawn(prompt);
+    const left = seen.field.endsWith("e") ? [["e", 1]] : [];
+    const now = [...wide.map((g) => [g, 2]), ...left];
+    if (JSON.stringify(seen.cells) !== JSON.stringify(now) ||
+        seen.x !== prompt + 6 + left.length) {
+      failures.push("after two Backspaces (the field holds " +
+                    JSON.stringify(seen.field) + "), the line is drawn as " +
+                    JSON.stringify(seen.cells) + ", the cursor at " + seen.x);
+    }
+    await press(page, [{ key: "Enter" }]);
+    await gameOver(page, failures);
+    const thanks = TEXTS.thanks.length;
+    const written = await page.evaluate((at) => {
+      const b = window.vask.terminal.buffer.active;
+      for (let y = b.length - 1; y >= 0; y--) {
+        const line = b.getLine(y);
+        const text = line.translateToString(true);
+        if (!text) continue;
+        const cells = [];
+        for (let x = at; x < line.length; x++) {
+          const cell = line.getCell(x);
+          if (cell.getWidth() && cell.getChars()) {
+            cells.push([cell.getChars(), cell.getWidth()]);
+          }
+        }
+        while (cells.length && cells[cells.length - 1][0] === " ") cells.pop();
+        return { text, cells,
+                 heard: document.querySelector("[role=log]").textContent };
+      }
+      return null;
+    }, thanks);
+    const named = wide.join("") + (left.length ? "e" : "");
+    if (written?.text !== TEXTS.thanks + named ||
+        JSON.stringify(written.cells) !== JSON.stringify(now)) {
+      failures.push("the name written back is drawn as " +
+                    JSON.stringify(written && { text: written.text,
+                                                cells: written.cells }));
+    }
+    if (!written?.heard.includes(TEXTS.thanks + named)) {
+      failures.push("the live region does not hear the name whole");
+    }
+  },
   async "letters-in-their-cells"(page, failures) {
     // Every character of the rows in view stands in its column, at the
     // desktop's 16 px and a phone's smaller font: on the first screen, and
@@ -352,11 +440,21 @@ export const SCENARIOS = {
                       "row " + bottom + " to " + back + " and " + (await at()));
       }
     }
-    const colour = await page.evaluate((dom) => getComputedStyle(document
-      .querySelector(dom.viewport)).scrollbarColor, DOM);
-    if (!colour || colour === "auto") {
-      failures.push("the terminal's scroll bar is drawn in the engine's " +
-                    "colours, not the page's");
+    // The scroll bar xterm.js draws, where the story scrolls, is in the
+    // page's colours (its slider in --selection's).
+    const colours = await page.evaluate((dom) => {
+      const slider = document.querySelector(dom.scrollBar + " > .slider");
+      const probe = document.body.appendChild(document.createElement("i"));
+      probe.style.color = getComputedStyle(document.documentElement)
+        .getPropertyValue("--selection");
+      const selection = getComputedStyle(probe).color;
+      probe.remove();
+      return { slider: slider && getComputedStyle(slider).backgroundColor,
+               selection };
+    }, DOM);
+    if (colours.slider && colours.slider !== colours.selection) {
+      failures.push("the terminal's scroll bar is drawn in " +
+                    colours.slider + ", not the page's " + colours.selection);
     }
     await play(page, [[{ text: CHOICE.kick }, { key: "Enter" }],
                       [{ text: kicks(KICKS_TO_WIN - 1) }, { key: "Enter" }],
@@ -373,6 +471,7 @@ export const WHERE = {
   "never-sideways": { view: "small", engines: ["chromium", "firefox"] },
   "turned-and-back": { view: "phone", engines: ["chromium", "firefox"] },
   "buttons-in-view": { engines: ["chromium", "firefox"] },
+  "graphemes-in-their-cells": { engines: ["chromium", "firefox", "webkit"] },
   "letters-in-their-cells": { engines: ["chromium", "firefox", "webkit"],
                               slow: true },
   // In windows of every size, each a test of its own (tests/CMakeLists.txt).

@@ -7,8 +7,14 @@
 function pageTheme() {
   // The custom properties of page.css's :root, as the build read them.
   const { background, foreground, selection } = PAGE_COLOURS;
-  return { background, foreground, selectionBackground: selection };
+  return { background, foreground, selectionBackground: selection,
+           ...scrollBar(selection) };
 }
+
+// The terminal's scroll bar, drawn by xterm.js, in COLOUR.
+const scrollBar = (colour) => ({ scrollbarSliderBackground: colour,
+  scrollbarSliderHoverBackground: colour,
+  scrollbarSliderActiveBackground: colour });
 
 function systemTheme() {
   const probe = document.body.appendChild(document.createElement("i"));
@@ -20,7 +26,8 @@ function systemTheme() {
   const theme = { background: system("Canvas"),
     foreground: system("CanvasText"), cursor: system("CanvasText"),
     cursorAccent: system("Canvas"), selectionBackground: system("Highlight"),
-    selectionForeground: system("HighlightText") };
+    selectionForeground: system("HighlightText"),
+    ...scrollBar(system("CanvasText")) };
   probe.remove();
   return theme;
 }

@@ -34,6 +34,17 @@ export function printedTo(pos, cols) {
 // A run of printable ASCII, a cell a character: counted whole, so that a
 // name of megabytes written back costs a scan, not a call a character.
 const ASCII = /[\x20-\x7e]+/y;
+// What follows a letter up to the next printable ASCII one: graphemes,
+// which may have begun with that letter (an e and its combining accent).
+const OTHERS = /[^\x20-\x7e]*/y;
+// The terminal draws a grapheme (a family joined by ZWJ, a flag, a letter
+// and its marks) in the cells of one character.
+const graphemes = new Intl.Segmenter(undefined, { granularity: "grapheme" });
+
+// The graphemes of TEXT, in order.
+function* graphemesOf(text) {
+  for (const { segment } of graphemes.segment(text)) yield segment;
+}
 
 // The cells TEXT takes as echoed.
 function cellsOf(text, widthOf) {
@@ -41,23 +52,41 @@ function cellsOf(text, widthOf) {
   for (let at = 0; at < text.length;) {
     ASCII.lastIndex = at;
     if (ASCII.test(text)) {
-      cells += ASCII.lastIndex - at;
-      at = ASCII.lastIndex;
-      continue;
+      // The run's last letter may begin a grapheme with what follows.
+      const end = ASCII.lastIndex - (ASCII.lastIndex < text.length ? 1 : 0);
+      if (end > at) {
+        cells += end - at;
+        at = end;
+        continue;
+      }
     }
-    const ch = String.fromCodePoint(text.codePointAt(at));
-    cells += isControl(ch) ? visible(ch).length : widthOf(ch);
-    at += ch.length;
+    OTHERS.lastIndex = at + 1;
+    OTHERS.test(text);
+    for (const grapheme of graphemesOf(text.slice(at, OTHERS.lastIndex))) {
+      cells += isControl(grapheme) ? visible(grapheme).length
+        : grapheme.length === 1 && grapheme >= " " && grapheme <= "~" ? 1
+          : widthOf(visible(grapheme));
+    }
+    at = OTHERS.lastIndex;
   }
   return cells;
 }
 
-// The echo that erases TEXT, ending where the cursor is: a character at a
+// Where the grapheme of TEXT that holds AT begins: AT itself where one
+// begins there. (Looked for near AT: a grapheme is a few characters.)
+function graphemeStart(text, at) {
+  if (at <= 0 || at >= text.length) return at;
+  const from = Math.max(0, at - 64);
+  const near = graphemes.segment(text.slice(from, at + 64));
+  return from + (near.containing(at - from)?.index ?? at - from);
+}
+
+// The echo that erases TEXT, ending where the cursor is: a grapheme at a
 // time, as wide as it was drawn.
 function erasing(text, cellsOf) {
   let echo = "";
-  for (const ch of text) {
-    const cells = cellsOf(ch);
+  for (const grapheme of graphemesOf(text)) {
+    const cells = cellsOf(grapheme);
     echo += "\b".repeat(cells) + " ".repeat(cells) + "\b".repeat(cells);
   }
   return echo;
@@ -145,15 +174,15 @@ function update(cellsOf, view, state, cols, rows, after = NOTHING_AFTER) {
 }
 
 // Where the field's text as drawn (SHOWN) and as it is (STATE) begin to
-// differ, no later than a selection that changed, and never between the
-// halves of a surrogate pair.
+// differ, no later than a selection that changed, and never inside a
+// grapheme of either (the terminal draws one whole, in its cells): a mark
+// taken off a letter draws the letter anew.
 function sameUpTo(shown, { text, from, to }) {
   let same = 0;
   while (same < text.length && text[same] === shown.text[same]) same++;
   same = Math.min(same, from === shown.from && to === shown.to ? same
     : Math.min(from, shown.from));
-  if (same > 0 && (text.charCodeAt(same - 1) & 0xfc00) === 0xd800) same--;
-  return same;
+  return Math.min(graphemeStart(text, same), graphemeStart(shown.text, same));
 }
 
 // The echo that draws the field's text NEXT anew from SAME (or the

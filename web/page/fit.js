@@ -3,7 +3,7 @@
 // height (the visual viewport, so an on-screen keyboard keeps the prompt in
 // view) beside the room for the controls below it. SCREEN is the
 // terminal's clipping box, CONTROLS the row below it.
-import { cellSize, viewportOf } from "./xterm-insides.js";
+import { cellSize, scrollBarRoom } from "./xterm-insides.js";
 
 // Room kept around the terminal for its focus ring, as page.css draws it.
 function ringRoom() {
@@ -97,12 +97,12 @@ export function fitTerminal(terminal, screen, controls) {
   }
 
   function fit() {
-    // The terminal's scroll bar, where it takes room (not where it
-    // overlays, as on phones), goes beside the columns, not over them.
-    const viewport = viewportOf(terminal);
-    const gutter = viewport.offsetWidth - viewport.clientWidth;
-    if ((parseFloat(terminal.element.style.paddingRight) || 0) !== gutter) {
-      terminal.element.style.paddingRight = gutter + "px";
+    // The terminal's scroll bar, where it is drawn (not on phones), goes
+    // beside the columns, not over them.
+    const gutter = scrollBarRoom(terminal);
+    const kept = gutter + "px";
+    if (terminal.element.style.getPropertyValue("--scroll-bar-room") !== kept) {
+      terminal.element.style.setProperty("--scroll-bar-room", kept);
     }
     const room = roomOf(screen, controls, gutter);
     const size = fontFor(room, cell);

@@ -2,6 +2,7 @@
 // canonical mode between it and the game, and the WASI host that runs the
 // game. The page writes nothing into the terminal but what a terminal would
 // show: the game's output and the echo of what is typed, as text.
+import { UnicodeGraphemesAddon } from "@xterm/addon-unicode-graphemes";
 import { Terminal } from "@xterm/xterm";
 import { copy } from "./clipboard.js";
 import { followColours, themeNow } from "./colours.js";
@@ -79,7 +80,14 @@ const terminal = new Terminal({
   // The page says when typing returns to the prompt (toPrompt below).
   scrollOnUserInput: false,
   theme: themeNow(),
+  // The graphemes addon's Unicode, a proposed API in xterm.js 6.
+  allowProposedApi: true,
 });
+// A grapheme takes the cells a browser draws it in: a family joined by
+// ZWJ, a flag or an emoji with a skin tone two, a letter with combining
+// marks one.
+terminal.loadAddon(new UnicodeGraphemesAddon());
+terminal.unicode.activeVersion = "15-graphemes";
 terminal.open(box);
 noFirstSelectionDraw(terminal);
 noScrollBoxStop(terminal);

@@ -1,14 +1,17 @@
 // Every use of xterm.js's private insides, in one place, for the page and
-// its tests alike: xterm.js 5.5 has no public way to do these. Each stands
+// its tests alike: xterm.js 6 has no public way to do these. Each stands
 // in for a public call it lacks; missing() names those an upgrade has
 // taken away (a test asks it).
 
 // The parts of the DOM renderer's drawing that the page and its tests look
-// at, by their class names: the scrolling box, the drawn screen, its rows
-// (a div each), the cursor's cell and the selection's layer. Stand in for
-// public ways to find what is drawn where.
+// at, by their class names: the scrolling box, the box the terminal's
+// background is drawn on, the drawn screen, its rows (a div each), the
+// cursor's cell and the selection's layer. Stand in for public ways to
+// find what is drawn where.
 export const DOM = {
   viewport: ".xterm-viewport",
+  background: ".xterm-scrollable-element",
+  scrollBar: ".xterm-scrollable-element > .scrollbar.vertical",
   screen: ".xterm-screen",
   rows: ".xterm-rows",
   cursor: ".xterm-cursor",
@@ -55,6 +58,14 @@ export function noFirstSelectionDraw(terminal) {
 // The scrolling box of TERMINAL (an opened one).
 export const viewportOf = (terminal) =>
   terminal.element.querySelector(DOM.viewport);
+
+// The room TERMINAL's own scroll bar takes beside its columns, in CSS
+// pixels (none where it is not drawn). Stands in for a public size.
+export function scrollBarRoom(terminal) {
+  const bar = terminal.element.querySelector(DOM.scrollBar);
+  return bar && getComputedStyle(bar).display !== "none" ? bar.offsetWidth
+    : 0;
+}
 
 // Keeps TERMINAL's scrolling box out of the Tab order: Chromium and Firefox
 // make a box that scrolls a stop of its own, with no name and none of the
