@@ -86,7 +86,8 @@ export const SCENARIOS = {
       const what = "the name " + JSON.stringify(name);
       if (lines[lines.length - 1] !== TEXTS.thanks + shown) {
         failures.push(what + " ends the story with " +
-                      JSON.stringify(lines[lines.length - 1]));
+                      JSON.stringify(lines[lines.length - 1]) + "; the " +
+                      "screen ends:\n" + lines.slice(-5).join("\n"));
       }
       if (lines[0] !== FIRST_SCREEN[0]) {
         failures.push(what + " rewrote the story: " +
