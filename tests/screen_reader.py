@@ -85,20 +85,34 @@ class Session:
         for name, value in re.findall(rb"(\w+)='([^']*)'", said):
             self.env[name.decode()] = value.decode()
         self.start([BUS_LAUNCHER, "--launch-immediately"])
-        self.start(["orca", "--debug", "--debug-file=" +
-                    os.ttyname(self.tty)])
+        # On a busy machine the accessibility bus may not answer Orca's
+        # first call ("cannot connect to the Desktop"): it is started again.
+        deadline = time.monotonic() + WAIT
+        while True:
+            orca = self.start(["orca", "--debug", "--debug-file=" +
+                               os.ttyname(self.tty)])
+            while orca.poll() is None and time.monotonic() < deadline and \
+                    not any("Screen reader on." in s for s in self.spoken()):
+                time.sleep(0.1)
+            if orca.poll() is None or time.monotonic() >= deadline:
+                break
+            self.procs.remove(orca)
+            time.sleep(0.5)
         if not self.heard_after(0, "Screen reader on."):
             with open(os.path.join(root, "orca.out"), errors="replace") as f:
                 raise RuntimeError("Orca did not start: " + f.read()[-2000:])
         os.close(self.tty)
 
     def start(self, argv, **args):
-        """Starts ARGV in the session, its output to a log of its own."""
+        """Starts ARGV in the session, its output to a log of its own;
+        returns the process."""
         out = open(os.path.join(self.root, os.path.basename(argv[0]) +
                                 ".out"), "wb")
-        self.procs.append(subprocess.Popen(
-            argv, env=self.env, stdout=out, stderr=subprocess.STDOUT, **args))
+        proc = subprocess.Popen(argv, env=self.env, stdout=out,
+                                stderr=subprocess.STDOUT, **args)
         out.close()
+        self.procs.append(proc)
+        return proc
 
     def spoken(self):
         """Returns all Orca has said so far, in order."""
