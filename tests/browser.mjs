@@ -185,9 +185,12 @@ async function main() {
       const where = WHERE[name] ?? {};
       const context = own ? browser
         : await /** @type {any} */ (browser).createBrowserContext();
+      // WebKit's driver has one page a browser, which keeps the window the
+      // last scenario left it (a phone's, say): each gets its own, or a
+      // desktop's.
       const page = await open(context, seen, {
         ...where,
-        view,
+        view: view ?? (engine === "webkit" ? "desktop" : undefined),
         clipboard: clipboardOf(where),
       });
       // As a person would, where the engine gives the page no focus of
