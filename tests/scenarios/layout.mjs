@@ -323,11 +323,14 @@ export const SCENARIOS = {
     await waitGame(page);
     await insertText(page, engine, name);
     await settled(page);
-    // The graphemes drawn from cell AT on of the cursor's row, with the
-    // cells each takes, and the cursor's column.
-    const drawn = (at) => page.evaluate((at) => {
+    // The graphemes drawn from cell AT on, with the cells each takes, of
+    // the cursor's row or (LAST) of the last row written; that row's text,
+    // the cursor's column, the field's text and what the live region holds.
+    const drawn = (at, last = false) => page.evaluate((at, last) => {
       const b = window.vask.terminal.buffer.active;
-      const line = b.getLine(b.baseY + b.cursorY);
+      let y = b.baseY + b.cursorY;
+      while (last && y > 0 && !b.getLine(y).translateToString(true)) y--;
+      const line = b.getLine(y);
       const cells = [];
       for (let x = at; x < line.length; x++) {
         const cell = line.getCell(x);
@@ -337,10 +340,11 @@ export const SCENARIOS = {
       }
       // Erased cells hold spaces.
       while (cells.length && cells[cells.length - 1][0] === " ") cells.pop();
-      return { cells, x: b.cursorX,
+      return { cells, x: b.cursorX, text: line.translateToString(true),
                field: /** @type {HTMLInputElement} */ (
-                 document.getElementById("line")).value };
-    }, at);
+                 document.getElementById("line")).value,
+               heard: document.querySelector("[role=log]").textContent };
+    }, at, last);
     const prompt = PROMPTS[1].length;
     const expected = [...wide.map((g) => [g, 2]), ["e\u0301", 1], ["x", 1]];
     let seen = await drawn(prompt);
@@ -364,34 +368,15 @@ export const SCENARIOS = {
     }
     await press(page, [{ key: "Enter" }]);
     await gameOver(page, failures);
-    const thanks = TEXTS.thanks.length;
-    const written = await page.evaluate((at) => {
-      const b = window.vask.terminal.buffer.active;
-      for (let y = b.length - 1; y >= 0; y--) {
-        const line = b.getLine(y);
-        const text = line.translateToString(true);
-        if (!text) continue;
-        const cells = [];
-        for (let x = at; x < line.length; x++) {
-          const cell = line.getCell(x);
-          if (cell.getWidth() && cell.getChars()) {
-            cells.push([cell.getChars(), cell.getWidth()]);
-          }
-        }
-        while (cells.length && cells[cells.length - 1][0] === " ") cells.pop();
-        return { text, cells,
-                 heard: document.querySelector("[role=log]").textContent };
-      }
-      return null;
-    }, thanks);
+    const written = await drawn(TEXTS.thanks.length, true);
     const named = wide.join("") + (left.length ? "e" : "");
-    if (written?.text !== TEXTS.thanks + named ||
+    if (written.text !== TEXTS.thanks + named ||
         JSON.stringify(written.cells) !== JSON.stringify(now)) {
       failures.push("the name written back is drawn as " +
-                    JSON.stringify(written && { text: written.text,
-                                                cells: written.cells }));
+                    JSON.stringify({ text: written.text,
+                                     cells: written.cells }));
     }
-    if (!written?.heard.includes(TEXTS.thanks + named)) {
+    if (!written.heard.includes(TEXTS.thanks + named)) {
       failures.push("the live region does not hear the name whole");
     }
   },
