@@ -7,7 +7,7 @@
 import { copy } from "./clipboard.js";
 
 // How long a refused Paste says so.
-export const REFUSED_MS = 3000;
+const REFUSED_MS = 3000;
 
 // GAME: playing() says whether the line takes typing, text(text) puts
 // text in,
