@@ -103,8 +103,8 @@ endfunction()
 
 # Signs what the release signs in DIR: SHA256SUMS, for whoever checks every
 # file, and the source archive (vask-rpg-VERSION.tar.gz) on its own, for a
-# distribution's watch file or spec, which check the tarball itself. Sets
-# RESULT to the signatures' names.
+# distribution's watch file or RPM recipe, which check the tarball itself.
+# Sets RESULT to the signatures' names.
 function(vask_sign_release key dir result)
   file(GLOB names RELATIVE "${dir}" "${dir}/*")
   list(FILTER names INCLUDE REGEX "^(SHA256SUMS|vask-rpg-[0-9.]+[.]tar[.]gz)$")

@@ -56,8 +56,8 @@ def play(exe, stdin_bytes, args=(), where=None):
         raise GameFailed("the game did not finish within %g s on %s"
                          % (TIMEOUT, what))
     if result.returncode != 0:
-        raise GameFailed("the game %s on %s" % (vasktest.ended(result.returncode),
-                                                what))
+        raise GameFailed("the game %s on %s" % (
+            vasktest.ended(result.returncode), what))
     if result.stderr:
         raise GameFailed("the game wrote %r on standard error on %s"
                          % (result.stderr[:300], what))

@@ -21,7 +21,8 @@ export function withoutControls(text) {
 
 // A UTF-16 half without its other half, which the game is given as U+FFFD
 // (the host's encoder makes it so), and so is drawn so.
-const LONE_HALF = /[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/g;
+const LONE_HALF = new RegExp("[\\ud800-\\udbff](?![\\udc00-\\udfff])|" +
+                             "(?<![\\ud800-\\udbff])[\\udc00-\\udfff]", "g");
 
 // TEXT with every control character but "\n" in its visible form, and
 // every lone surrogate as U+FFFD.
