@@ -152,14 +152,14 @@ class Session:
                            stderr=subprocess.DEVNULL)
 
 
-def browser_argv(engine, page, profile):
-    """Returns the command that opens PAGE in ENGINE, with a fresh PROFILE,
-    or None where that browser is not installed."""
+def browser_argv(engine, profile):
+    """Returns the command that starts ENGINE on an empty page, with a fresh
+    PROFILE, or None where that browser is not installed."""
     found = next((shutil.which(n) for n in BROWSERS[engine]
                   if shutil.which(n)), None)
     if not found:
         return None
-    url = "file://" + os.path.abspath(page)
+    url = "about:blank"
     os.makedirs(profile, exist_ok=True)
     if engine == "firefox":
         return [found, "--no-remote", "--profile", profile, url]
@@ -246,8 +246,7 @@ def main():
         return vasktest.skip("an Orca of this user is running already")
     failures = []
     with tempfile.TemporaryDirectory() as root:
-        argv = browser_argv(args.engine, args.page,
-                            os.path.join(root, "profile"))
+        argv = browser_argv(args.engine, os.path.join(root, "profile"))
         if argv is None:
             return vasktest.skip("needs " + BROWSERS[args.engine][0])
         session = Session(root)
@@ -258,6 +257,16 @@ def main():
             # is: over the browser's window.
             subprocess.run(["xdotool", "mousemove", "400", "300"],
                            env=session.env, check=True)
+            # The page is opened once Orca reads the browser, as a player
+            # opens it: a page that spoke before its browser was read
+            # would not be heard.
+            if not session.heard_after(0, "frame"):
+                raise RuntimeError("Orca never read the browser's window")
+            session.keys("ctrl+l")
+            subprocess.run(["xdotool", "type", "--delay", "5", "file://" +
+                            os.path.abspath(args.page)], env=session.env,
+                           check=True)
+            session.keys("Return")
             play(session, GAMES[0], failures, "the first game")
             if not session.heard_after(len(session.spoken()) - 4,
                                        "Play again"):
