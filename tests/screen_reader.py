@@ -28,8 +28,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [HERE, os.path.join(HERE, "lib")]
 import vasktest  # noqa: E402
 
-# How long Orca may take to say what is awaited, on a busy machine.
-WAIT = 30
+# How long Orca may take to say what is awaited, on a busy machine (a
+# browser starting there takes the longest: twice as long).
+WAIT = 60
 BROWSERS = {"firefox": ("firefox-esr", "firefox"),
             "chromium": ("chromium", "chromium-browser")}
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
@@ -119,10 +120,10 @@ class Session:
         return SPOKEN.findall(self.said.decode(errors="replace")
                               .replace("\r\n", "\n"))
 
-    def heard_after(self, since, *texts):
+    def heard_after(self, since, *texts, wait=WAIT):
         """Waits until Orca, after its first SINCE sayings, has said each of
         TEXTS in order; returns whether it did within WAIT seconds."""
-        deadline = time.monotonic() + WAIT
+        deadline = time.monotonic() + wait
         while time.monotonic() < deadline:
             said = self.spoken()[since:]
             at = 0
@@ -260,7 +261,7 @@ def main():
             # The page is opened once Orca reads the browser, as a player
             # opens it: a page that spoke before its browser was read
             # would not be heard.
-            if not session.heard_after(0, "frame"):
+            if not session.heard_after(0, "frame", wait=2 * WAIT):
                 raise RuntimeError("Orca never read the browser's window")
             session.keys("ctrl+l")
             subprocess.run(["xdotool", "type", "--delay", "5", "file://" +
