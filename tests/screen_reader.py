@@ -254,15 +254,25 @@ def main():
         try:
             session.open()
             session.start(argv)
-            # Without a window manager the keyboard goes where the pointer
-            # is: over the browser's window.
-            subprocess.run(["xdotool", "mousemove", "400", "300"],
-                           env=session.env, check=True)
             # The page is opened once Orca reads the browser, as a player
             # opens it: a page that spoke before its browser was read
-            # would not be heard.
-            if not session.heard_after(0, "frame", wait=2 * WAIT):
-                raise RuntimeError("Orca never read the browser's window")
+            # would not be heard. Without a window manager the keyboard
+            # goes where the pointer is: it is taken out of the browser's
+            # window and back in, which gives the window the focus again,
+            # until Orca has said it (on a busy machine the browser's first
+            # focus may come before it is read).
+            deadline = time.monotonic() + 2 * WAIT
+            while True:
+                for spot in (("1270", "1010"), ("400", "300")):
+                    subprocess.run(["xdotool", "mousemove", *spot],
+                                   env=session.env, check=True)
+                # Anything said after Orca's own start is the browser read.
+                if session.heard_after(0, "Screen reader on.", "", wait=5):
+                    break
+                if time.monotonic() > deadline:
+                    raise RuntimeError("Orca never read the browser's "
+                                       "window; it said: %s" %
+                                       session.spoken()[-10:])
             session.keys("ctrl+l")
             subprocess.run(["xdotool", "type", "--delay", "5", "file://" +
                             os.path.abspath(args.page)], env=session.env,
