@@ -183,15 +183,14 @@ def story(answers):
     return lines
 
 
-def play(session, answers, failures, which):
-    """Plays ANSWERS once Orca has said the field in focus mode; the story
-    must be heard whole, in order, each line as often as written."""
-    since = len(session.spoken())
-    if not session.heard_after(since - 8 if since > 8 else 0, FIELD,
-                               "Focus mode"):
+def play(session, since, answers, failures, which):
+    """Plays ANSWERS once Orca, after its first SINCE sayings (those before
+    the key that started the game), has said the field in focus mode; the
+    story must be heard whole, in order, each line as often as written."""
+    if not session.heard_after(since, FIELD, "Focus mode"):
         failures.append("%s: Orca did not say the answer field and its "
                         "focus mode; it said: %s" % (
-                            which, session.spoken()[since - 8:][-12:]))
+                            which, session.spoken()[since:][-12:]))
         return
     # Each answer once its prompt has been heard, as a player waits for it.
     prompts = [p.decode().strip() for p in vasktest.PROMPTS]
@@ -277,13 +276,14 @@ def main():
             subprocess.run(["xdotool", "type", "--delay", "5", "file://" +
                             os.path.abspath(args.page)], env=session.env,
                            check=True)
+            first = len(session.spoken())
             session.keys("Return")
-            play(session, GAMES[0], failures, "the first game")
-            if not session.heard_after(len(session.spoken()) - 4,
-                                       "Play again"):
+            play(session, first, GAMES[0], failures, "the first game")
+            if not session.heard_after(first, "Play again"):
                 failures.append("Play again was never said")
+            again = len(session.spoken())
             session.keys("Return")
-            play(session, GAMES[1], failures, "after Play again")
+            play(session, again, GAMES[1], failures, "after Play again")
         except (RuntimeError, OSError, subprocess.SubprocessError) as error:
             failures.append(str(error))
         finally:
