@@ -1,14 +1,14 @@
-// The field moving along a line too long for it (line.js): it holds a part
-// of the line, the rest of which is BEYOND it (beyond.js), and moves as the
-// caret does, so that the keys act over the whole line as over a field's:
-// the arrows, Home and End, Delete, Backspace at its start, select all, a
-// selection to the line's start or end.
-// SHOWN is the line's drawing (line-view.js); what is drawn never changes
-// as the field moves, only which part of the line the field holds. The
-// module's functions take A: the field, BEYOND, the cell count and SHOWN.
+// Where the field goes along a line too long for it (line.js): the field
+// holds a part of the line, the rest of which is BEYOND it (beyond.js), and
+// moves as the caret does, so that the keys act over the whole line as over
+// a field's: the arrows, Home and End, Delete, Backspace at its start,
+// select all, a selection to the line's start or end. The functions here
+// only plan: given the field as it is (F: {value, start, end, direction})
+// they move text between it and BEYOND and say what the field is to hold
+// (a Put), which line.js, the field's one writer, puts in it. What is drawn
+// never changes as the field moves, only which part of the line it holds.
 import { splits } from "./beyond.js";
 import { reachOf } from "./keys.js";
-import { visible } from "./visible.js";
 
 // A line longer than this is kept out of the field but for a part of it,
 // so that a huge paste costs what it takes: a field of 600,000 characters
@@ -30,163 +30,138 @@ function whole(text, at, step) {
   return splits(text, at) ? at + step : at;
 }
 
-// The field holds VALUE now, which starts at LEAD on the line, the
-// selection moved on by MOVED: drawn as it was.
-function holds(a, value, lead, moved) {
-  const { selectionStart: from, selectionEnd: to } = a.field;
-  const place = (n) => Math.max(0, Math.min(value.length, n + moved));
-  const direction = a.field.selectionDirection;
-  a.field.value = value;
-  a.field.setSelectionRange(place(from), place(to), direction);
-  a.shown.fieldAt(lead);
+/**
+ * The field to hold VALUE, which starts at LEAD on the line, its selection
+ * that of F moved on by MOVED.
+ * @param {FieldNow} f
+ * @param {string} value
+ * @param {number} lead
+ * @param {number} moved
+ * @returns {Put}
+ */
+function holding(f, value, lead, moved) {
+  const place = (/** @type {number} */ n) =>
+    Math.max(0, Math.min(value.length, n + moved));
+  return { value, start: place(f.start), end: place(f.end),
+           direction: f.direction, lead };
 }
 
-// A field grown too long hands its text ahead of the selection (or the
-// caret) to the line ahead of it, and, if still too long, what follows
-// the selection to the part after it. What is drawn stays.
-function handOn(a) {
-  a.shown.draw();
-  const text = a.field.value;
-  const from = a.field.selectionStart;
-  let to = a.field.selectionEnd;
+/**
+ * A field grown too long hands its text ahead of the selection (or the
+ * caret) to the line ahead of it, and, if still too long, what follows
+ * the selection to the part after it. LEAD is where the field starts.
+ * @param {FieldNow} f
+ * @param {Beyond} beyond
+ * @param {number} lead
+ * @returns {Put}
+ */
+export function handOn(f, beyond, lead) {
+  const text = f.value;
+  const { start: from } = f;
   if (from === text.length) {
-    a.beyond.addAhead(text, a.cellsOf(text));
-    a.shown.restart(visible(text));
-    a.field.value = "";
-    return;
+    beyond.addAhead(text, beyond.cellsOf(text));
+    return { value: "", start: 0, end: 0, direction: "none",
+             lead: lead + beyond.cellsOf(text), drawn: text };
   }
   const ahead = text.slice(0, from);
-  const aheadCells = a.cellsOf(ahead);
-  a.beyond.addAhead(ahead, aheadCells);
-  if (text.length - from <= FIELD_MAX) to = text.length;
+  const aheadCells = beyond.cellsOf(ahead);
+  beyond.addAhead(ahead, aheadCells);
+  const to = text.length - from <= FIELD_MAX ? text.length : f.end;
   const rest = text.slice(to);
-  if (rest) a.beyond.addAfter(rest, a.cellsOf(rest));
-  holds(a, text.slice(from, to), a.shown.lead() + aheadCells, -from);
+  if (rest) beyond.addAfter(rest, beyond.cellsOf(rest));
+  return holding(f, text.slice(from, to), lead + aheadCells, -from);
 }
 
-// Moves the field along a long line before a key moves the caret: "back"
-// or "forward" a slice, once the caret is near the field's edge, or to
-// the line's "start" or "end". The caret and the selection stay where
-// they are on the line, as far as the field reaches.
-function slide(a, kind) {
-  const text = a.field.value;
-  const { selectionStart: from, selectionEnd: to } = a.field;
-  let lead = a.shown.lead();
+/**
+ * Moves the field along a long line before a key moves the caret: "back"
+ * or "forward" a slice, once the caret is near the field's edge, or to the
+ * line's "start" or "end". The caret and the selection stay where they are
+ * on the line, as far as the field reaches. Null: the field stays.
+ * @param {FieldNow} f
+ * @param {Reach} kind
+ * @param {Beyond} beyond
+ * @param {number} lead
+ * @returns {Put | null}
+ */
+export function slide(f, kind, beyond, lead) {
+  const text = f.value;
+  const { start: from, end: to } = f;
+  const { sizes, cellsOf } = beyond;
   if ((kind === "back" && from < NEAR) || kind === "start") {
-    if (!a.sizes.ahead) return;
-    a.shown.draw();
-    const got = a.beyond.takeAhead(kind === "start" ? Infinity : SLIDE);
+    if (!sizes.ahead) return null;
+    const got = beyond.takeAhead(kind === "start" ? Infinity : SLIDE);
     let value = got.text + text;
-    lead -= got.cells;
     const keep = whole(value, kind === "start" ? FIELD_MAX
       : Math.min(KEEP_MAX, Math.max(FIELD_MAX, to + got.text.length)), -1);
     if (keep < value.length) {
       const kept = value.slice(0, keep);
-      a.beyond.addAfter(value.slice(keep), got.cells + a.cellsOf(text) -
-                        a.cellsOf(kept));
+      beyond.addAfter(value.slice(keep), got.cells + cellsOf(text) -
+                      cellsOf(kept));
       value = kept;
     }
-    holds(a, value, lead, got.text.length);
-  } else if ((kind === "forward" && text.length - to < NEAR) ||
-             kind === "end") {
-    if (!a.sizes.after) return;
-    a.shown.draw();
-    const got = a.beyond.takeAfter(kind === "end" ? Infinity : SLIDE);
+    return holding(f, value, lead - got.cells, got.text.length);
+  }
+  if ((kind === "forward" && text.length - to < NEAR) || kind === "end") {
+    if (!sizes.after) return null;
+    const got = beyond.takeAfter(kind === "end" ? Infinity : SLIDE);
     let value = text + got.text;
     const drop = whole(value, Math.max(0, kind === "end"
       ? value.length - FIELD_MAX : Math.max(value.length - KEEP_MAX,
                                             Math.min(from, value.length -
                                                      FIELD_MAX))), 1);
+    let dropped = 0;
     if (drop > 0) {
       const kept = value.slice(drop);
-      const dropped = got.cells + a.cellsOf(text) - a.cellsOf(kept);
+      dropped = got.cells + cellsOf(text) - cellsOf(kept);
       // Encoded when the line is handed on, if it is still there.
-      a.beyond.addAhead(value.slice(0, drop), dropped, true);
-      lead += dropped;
+      beyond.addAhead(value.slice(0, drop), dropped, true);
       value = kept;
     }
-    holds(a, value, lead, -drop);
+    return holding(f, value, lead + dropped, -drop);
   }
-}
-
-// Select all, on a long line: all of it, drawn so. Returns whether it
-// was (a short line is the field's own to select).
-function selectAll(a) {
-  if (!a.beyond.long()) return false;
-  a.shown.draw();
-  a.field.setSelectionRange(0, a.field.value.length, "forward");
-  a.shown.markWide(true, true);
-  a.shown.paintScreen();
-  return true;
-}
-
-// Shift with a key to the line's START or end: the selection from where
-// it was begun to there, past the field's end. Returns whether it went
-// past it (else the field's own key does it).
-function selectTo(a, start) {
-  if (start ? !a.sizes.ahead : !a.sizes.after) return false;
-  a.shown.draw();
-  const { selectionStart: from, selectionEnd: to } = a.field;
-  const anchor = a.field.selectionDirection === "backward" ? to : from;
-  if (start) a.field.setSelectionRange(0, anchor, "backward");
-  else a.field.setSelectionRange(anchor, a.field.value.length, "forward");
-  a.shown.markWide(start, !start);
-  a.shown.paintScreen();
-  return true;
-}
-
-// An arrow, Home or End (REACH) with a selection past the field: the
-// caret goes to the selection's start or end, or the line's.
-function collapse(a, reach) {
-  const back = reach === "back" || reach === "start";
-  const wide = a.shown.wide();
-  let caret = back ? a.field.selectionStart : a.field.selectionEnd;
-  if (reach === "start" || (back && wide.ahead)) {
-    slide(a, "start");
-    caret = 0;
-  } else if (reach === "end" || (!back && wide.after)) {
-    slide(a, "end");
-    caret = a.field.value.length;
-  }
-  a.field.setSelectionRange(caret, caret);
-  a.shown.unmarkWide();
-  a.shown.paintScreen();
-}
-
-// Before the keydown EVENT reaches the field: "erase" when it is a
-// Backspace (or Delete) the field cannot do, for the line discipline to
-// do; "done" when the key has been done here (a selection past the
-// a.field, or an arrow while there is one); otherwise the field is moved
-// where the caret goes, and null leaves the key to the a.field.
-function onKey(a, event) {
-  const reach = reachOf(event);
-  if (a.shown.wide() && (event.key === "Backspace" ||
-                       event.key === "Delete")) {
-    return "erase";
-  }
-  if (event.key === "Backspace" && !event.ctrlKey && !event.altKey &&
-      !event.metaKey && a.sizes.ahead > 0 && a.field.selectionStart === 0 &&
-      a.field.selectionEnd === 0) {
-    return "erase";
-  }
-  if (reach === "all") return selectAll(a) ? "done" : null;
-  if ((reach === "start" || reach === "end") && event.shiftKey) {
-    if (selectTo(a, reach === "start")) return "done";
-  } else if (reach && a.shown.wide() && !event.shiftKey) {
-    collapse(a, reach);
-    return "done";
-  }
-  if (reach) slide(a, reach);
   return null;
 }
 
-export function createAlong(field, beyond, cellsOf, shown) {
+/**
+ * What the keydown EVENT does on a line that goes on past the field (WIDE:
+ * the selection does, too), before the field sees it: "erase" when it is a
+ * Backspace (or Delete) the field cannot do, for the line discipline to
+ * do; {select, wide} a selection past the field, of the whole line or to
+ * its start or end; {collapse} an arrow, Home or End over such a
+ * selection; {slide} the field moved where the caret goes, the key then
+ * left to the field; null the key is the field's alone.
+ * @param {KeyboardEvent} event
+ * @param {FieldNow} f
+ * @param {Beyond} beyond
+ * @param {Wide | null} wide
+ * @returns {KeyPlan}
+ */
+export function keyPlan(event, f, beyond, wide) {
+  const reach = reachOf(event);
   const { sizes } = beyond;
-
-  const a = { field, beyond, cellsOf, shown, sizes };
-  return {
-    handOn: () => handOn(a),
-    slide: (kind) => slide(a, kind),
-    onKey: (event) => onKey(a, event),
-  };
+  if (wide && (event.key === "Backspace" || event.key === "Delete")) {
+    return "erase";
+  }
+  if (event.key === "Backspace" && !event.ctrlKey && !event.altKey &&
+      !event.metaKey && sizes.ahead > 0 && f.start === 0 && f.end === 0) {
+    return "erase";
+  }
+  if (reach === "all") {
+    return beyond.long() ? { select: { start: 0, end: f.value.length,
+                                       direction: "forward" },
+                             wide: { ahead: true, after: true } } : null;
+  }
+  if ((reach === "start" || reach === "end") && event.shiftKey) {
+    const start = reach === "start";
+    if (start ? sizes.ahead : sizes.after) {
+      const anchor = f.direction === "backward" ? f.end : f.start;
+      return { select: start
+        ? { start: 0, end: anchor, direction: "backward" }
+        : { start: anchor, end: f.value.length, direction: "forward" },
+               wide: { ahead: start, after: !start } };
+    }
+  } else if (reach && wide && !event.shiftKey) {
+    return { collapse: reach };
+  }
+  return reach ? { slide: reach } : null;
 }

@@ -109,6 +109,7 @@ export function createBeyond(cellsOf) {
   const count = () => measure(sizes, ahead, after);
   return {
     sizes,
+    cellsOf,
     // Whether the line goes on beyond the field at all.
     long: () => ahead.length > 0 || after.length > 0,
     // TEXT (of CELLS cells) joins the end of the part ahead (encoded now,

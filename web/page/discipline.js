@@ -1,9 +1,10 @@
 // A terminal's line discipline in canonical mode, between what is typed
 // and the game: Enter hands the line on, Backspace and Ctrl-U erase, Ctrl-D
 // hands the line over as it is (on an empty line the input ends), Ctrl-C
-// and Ctrl-\ end the game. LINE is the line being typed (line.js); the
-// game's side: give(parts, heard) hands on the byte arrays PARTS, of which
-// HEARD is what a screen reader is told, endInput(), kill(echo).
+// and Ctrl-\ end the game. What is typed goes one way: into LINE (line.js),
+// and the line's Enter to the game's HOST (host/wasi-host.js), what is handed
+// on told to a screen reader (LIVE); the echo goes to WRITER (writer.js).
+// Only the news that the game was killed goes back, to killed().
 import { HEARD_MOST } from "./live-region.js";
 
 export const CTRL_C = "\x03";
@@ -17,24 +18,44 @@ const LINE_END = /\r/g;
 const encoder = new TextEncoder();
 
 // Enter: the line, and its end, go to the game; the cursor to the next
-// line, as a terminal echoes it. D is the discipline: {line, write, game}.
-function enter({ line, write, game }) {
+// line, as a terminal echoes it. D is the discipline: {line, writer,
+// live, host, killed}.
+function enter(d) {
+  const { line } = d;
   line.drawAtEnd();
-  write(line.moveToEnd() + "\r\n");
-  game.give(line.bytes("\n"), line.heard(HEARD_MOST) + "\n");
+  d.writer.echo(line.moveToEnd() + "\r\n");
+  give(d, line.bytes("\n"), line.heard(HEARD_MOST) + "\n");
   line.newline();
+}
+
+// Hands the byte arrays PARTS to the game, of which HEARD is what a screen
+// reader is told.
+function give({ host, live }, parts, heard) {
+  for (const part of parts) host.input(part);
+  if (heard) live.speak(heard);
+}
+
+// Ctrl-C or Ctrl-\ (CH): the game ends at once, the key shown.
+function kill(d, ch) {
+  const echo = d.line.echoOf(ch);
+  d.line.drawAtEnd();
+  d.writer.echo(echo);
+  d.live.speak(echo);
+  d.host.kill();
+  d.killed();
 }
 
 // Ctrl-D: the line typed so far goes to the game as it is; on an empty
 // line the input ends.
-function handOver({ line, write, game }) {
+function handOver(d) {
+  const { line } = d;
   line.drawAtEnd();
   if (line.empty()) {
-    game.endInput();
+    d.host.endInput();
     return;
   }
-  write(line.moveToEnd());
-  game.give(line.bytes(""), line.heard(HEARD_MOST));
+  d.writer.echo(line.moveToEnd());
+  give(d, line.bytes(""), line.heard(HEARD_MOST));
   line.clear();
 }
 
@@ -51,7 +72,7 @@ function act(d, ch) {
   } else if (ch === CTRL_D) {
     handOver(d);
   } else if (ch === CTRL_C || ch === CTRL_BACKSLASH) {
-    d.game.kill(line.echoOf(ch));
+    kill(d, ch);
     return false;
   } else {
     line.insert(ch);
@@ -62,13 +83,13 @@ function act(d, ch) {
 // What a take has gathered and not yet done (RUN: {plain, echo, given}):
 // the whole lines echoed and handed on, in order, then the plain text put
 // into the line.
-function flush({ line, write, game }, run) {
+function flush(d, run) {
   if (run.echo) {
-    write(run.echo);
-    line.newline();
+    d.writer.echo(run.echo);
+    d.line.newline();
   }
-  if (run.given) game.give([encoder.encode(run.given)], run.given);
-  if (run.plain) line.insert(run.plain);
+  if (run.given) give(d, [encoder.encode(run.given)], run.given);
+  if (run.plain) d.line.insert(run.plain);
   run.plain = run.echo = run.given = "";
 }
 
@@ -106,7 +127,7 @@ function take(d, data, asText = false) {
   return true;
 }
 
-export function createDiscipline(line, write, game) {
-  const d = { line, write, game };
+export function createDiscipline({ line, writer, live, host, killed }) {
+  const d = { line, writer, live, host, killed };
   return { take: (data, asText) => take(d, data, asText) };
 }

@@ -20,16 +20,11 @@ const LINE_END = /[\r\n]/;
 
 export function hearField({ field, box, line, terminal, playing, keys, text,
   toPrompt }) {
-  // The field as it was before its last change: where text it took in
-  // itself begins.
-  let before = { length: 0, start: 0, end: 0 };
   // Whether an input method composes: the field as it was at its start
-  // stays BEFORE until it commits.
+  // stays the line's mark until it commits.
   let composing = false;
   const remember = () => {
-    if (composing) return;
-    before = { length: field.value.length, start: field.selectionStart ?? 0,
-               end: field.selectionEnd ?? 0 };
+    if (!composing) line.mark();
   };
   // The field edits itself (Backspace, Delete, a word at a time, an input
   // method's composition); the terminal follows each change it reports.
@@ -37,14 +32,11 @@ export function hearField({ field, box, line, terminal, playing, keys, text,
     if (playing()) line.draw();
     remember();
   };
-  // Takes back out of the field the text it took in itself since BEFORE (as
-  // the field made it: a text field turns line ends into spaces) and sends
-  // GIVEN, as it was given, the paced way, as any other text goes.
+  // Takes back out of the field the text it took in itself since the mark
+  // (a text field turns line ends into spaces) and sends GIVEN, as it was
+  // given, the paced way, as any other text goes.
   function takeBack(given) {
-    const end = field.selectionStart ?? 0;
-    const taken = field.value.length - before.length + before.end -
-      before.start;
-    field.setRangeText("", Math.max(0, end - taken), end, "end");
+    line.takeBack();
     follow();
     text(given);
   }
@@ -130,7 +122,7 @@ export function hearField({ field, box, line, terminal, playing, keys, text,
       return;
     }
     const action = keyAction(event, {
-      fieldSelected: field.selectionStart !== field.selectionEnd,
+      fieldSelected: line.fieldSelected(),
       terminalSelected: terminal.hasSelection(),
     });
     if (!action) return;

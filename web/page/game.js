@@ -1,21 +1,21 @@
 // One game after another on the page: the game's module run by the WASI
-// host, its output drawn as text, what is typed taken through the line
-// discipline, and the end, after which Play again (AGAIN) has the focus.
-// PAGE holds the parts it plays on: writer (writer.js, the one way into
-// the terminal), field, line, live (the live region), again, save
-// (the button that saves the story), hint, and module (a promise of the
-// compiled game).
+// host, its output drawn as text (output.js, then SCREEN, screen.js), what
+// is typed taken through the line discipline into the line and to the host,
+// and the end, after which Play again (AGAIN) has the focus. No text passes
+// through here: this module wires each run and hears its news (it waits,
+// it was killed, all it wrote is shown). PAGE holds the parts it plays on:
+// writer (writer.js, the one way into the terminal), line (line.js), screen,
+// live (the live region), again, save (the button that saves the story),
+// hint, and module (a promise of the compiled game).
 import { createWasiHost } from "../host/wasi-host.js";
 import { CTRL_BACKSLASH, CTRL_C, createDiscipline } from "./discipline.js";
 import { createOutput } from "./output.js";
 import { createPacing } from "./pacing.js";
-import { visible } from "./visible.js";
 
 // The module's functions take G, the games: PAGE's parts, GAME (the run
-// being played: its host, output, pacing, whether it was killed, has
-// exited and has ended, its status and those waiting on it), and the
-// LISTENERS told what the game writes, as text (the tests), and the
-// CHANGES told when a game starts or ends.
+// being played: its host, output, discipline, pacing, whether it was
+// killed, has exited and has ended, its status and those waiting on it),
+// and the CHANGES told when a game starts or ends.
 
 // Answers those that wait for the game to wait (the tests), once it
 // waits for input that has not come, or has ended, with all it wrote on
@@ -37,15 +37,11 @@ function settle(g, run) {
   });
 }
 
-// Ends the game at once, showing ECHO: nothing of it is written after.
-function kill(g, run, echo) {
+// The game was killed: nothing of it is written after.
+function killed(g, run) {
   run.killed = true;
   run.pacing.stop();
   run.output.stop();
-  g.line.drawAtEnd();
-  g.writer.echo(echo);
-  g.live.speak(echo);
-  run.host.kill();
   // A game that has exited, what it wrote still being drawn, ends here:
   // the rest of its output, which would have ended it, is dropped.
   if (run.exited && g.game === run) finish(g, run);
@@ -54,12 +50,9 @@ function kill(g, run, echo) {
 // The game has exited (with RUN.status) and all it wrote is shown.
 function finish(g, run) {
   run.ended = true;
-  g.line.clear();
-  // Nothing invites typing once the game has ended: the field leaves the
-  // Tab order and what a screen reader offers, and the terminal draws no
-  // cursor (a reset brings it back).
-  g.field.readOnly = true;
-  g.field.hidden = true;
+  // Nothing invites typing once the game has ended: the field goes, and
+  // the terminal draws no cursor (a reset brings it back).
+  g.line.close();
   g.writer.hideCursor();
   settle(g, run);
   // The game's last words are heard before Play again is.
@@ -72,44 +65,25 @@ function finish(g, run) {
   for (const change of g.changes) change();
 }
 
-// Draws TEXT, output of the game. Output that comes while a line is being
-// typed follows the line, whose part drawn so far stays where it is, as on
-// a terminal. The game's output is text: a control character in it (a
-// name written back) is drawn, never obeyed.
-function show(g, text) {
-  const shown = visible(text);
-  const rest = g.line.output(shown);
-  if (rest) g.writer.echo(rest);
-  g.writer.output(shown);
-  g.live.speak(text);
-  for (const listener of g.listeners) listener(text);
-}
-
 // A new run of the game, not started: its host, its output drawn, and what
 // is typed paced into the line discipline, which hands it to the host.
 function newRun(g) {
   const run = { killed: false, exited: false, ended: false,
                 status: undefined, waiters: [] };
-  run.output = createOutput((text) => show(g, text), () => {
+  run.output = createOutput(g.screen.show, () => {
     if (!run.exited) settle(g, run);
     else if (g.game === run) finish(g, run);
   });
   run.host = createWasiHost((bytes) => run.output.push(bytes),
                             { onWait: () => settle(g, run) });
-  const discipline = createDiscipline(g.line, g.writer.echo, {
-    give(parts, heard) {
-      for (const part of parts) run.host.input(part);
-      if (heard) g.live.speak(heard);
-    },
-    endInput: () => run.host.endInput(),
-    kill: (echo) => kill(g, run, echo),
-  });
-  run.pacing = createPacing(discipline.take, () => settle(g, run));
+  run.discipline = createDiscipline({ line: g.line, writer: g.writer,
+    live: g.live, host: run.host, killed: () => killed(g, run) });
+  run.pacing = createPacing(run.discipline.take, () => settle(g, run));
   return run;
 }
 
 // Starts a game: the terminal anew, after anything of the last game still
-// queued there, not before it; the field takes the keyboard at once.
+// queued there, not before it.
 function start(g) {
   const run = newRun(g);
   g.game = run;
@@ -117,10 +91,8 @@ function start(g) {
   // The live region holds this game alone, whatever the last one left.
   g.live.clear();
   g.hint.hidden = true;
+  // The field takes typing and the keyboard at once.
   g.line.reset();
-  g.field.readOnly = false;
-  g.field.hidden = false;
-  g.field.focus();
   // Play again goes once the field's focus has been told: told that the
   // focused button has gone first, a screen reader (Orca in Firefox) takes
   // the field's focus as nothing new and stays in its browse mode, where
@@ -152,14 +124,14 @@ const taking = (game) => game && !game.ended && !game.killed;
 function keys(g, data) {
   if (!taking(g.game)) return;
   if (data === CTRL_C || data === CTRL_BACKSLASH) {
-    kill(g, g.game, visible(data));
+    g.game.discipline.take(data);
     return;
   }
   g.game.pacing.keys(data);
 }
 
 export function createGames(page) {
-  const g = { ...page, game: null, listeners: [], changes: [] };
+  const g = { ...page, game: null, changes: [] };
   return {
     start: () => start(g),
     keys: (data) => keys(g, data),
@@ -168,8 +140,6 @@ export function createGames(page) {
     text: (data) => {
       if (taking(g.game)) g.game.pacing.text(data);
     },
-    // Tells LISTENER(text) what the game writes from now on.
-    onOutput: (listener) => g.listeners.push(listener),
     // Calls CHANGE() each time a game starts or ends.
     onChange: (change) => g.changes.push(change),
     // Whether the field's own edits are the game's now.

@@ -1,13 +1,13 @@
 // What the terminal shows of the line being typed, and how it is brought
-// up to the field (FIELD) as it changes; it alone holds that state, which
-// the line's other parts change by the named operations it returns: the
-// echo of the field's text after what is drawn before it on the logical
-// line, the part of a long line after the field (BEYOND, beyond.js) moving
-// with it, and the line drawn anew where the terminal cannot follow. ECHO
-// is the line's echo.js, TERMINAL gives columns, rows and the buffer;
-// write(echo) draws. The module's functions take V, the view: those parts
-// and its state, AT, which nothing outside this module sees.
-import { NOTHING_SHOWN, fieldState, printedTo } from "./echo.js";
+// up to the field's state as line.js gives it (STATE: fieldState of
+// echo.js): the echo of the field's text after what is drawn before it on
+// the logical line, the part of a long line after the field (BEYOND,
+// beyond.js) moving with it, and the line drawn anew where the terminal
+// cannot follow. It never sees the field itself. ECHO is the line's
+// echo.js, TERMINAL gives columns, rows and the buffer; write(echo) draws.
+// The module's functions take V, the view: those parts and what is drawn,
+// AT, which the line changes by the named operations below.
+import { NOTHING_SHOWN, printedTo } from "./echo.js";
 import { visible } from "./visible.js";
 
 // What is drawn before the field's text on the logical line is kept, to
@@ -18,12 +18,6 @@ const REVERSE = ["\x1b[7m", "\x1b[27m"];
 // What is drawn after the field's text, for the echo.
 function afterOf(v) {
   return { cells: v.sizes.afterCells, last: v.beyond.lastAfter };
-}
-
-function stateNow(v) {
-  const { field } = v;
-  return fieldState(field.value, field.selectionStart, field.selectionEnd,
-                    field.selectionDirection);
 }
 
 // The field's text from now on starts at the cursor, after TEXT drawn.
@@ -48,15 +42,14 @@ function startAt(v, pos, fresh = false) {
                   : v.echo.reachOf(v.at.view, v.sizes.afterCells) };
 }
 
-// Brings the terminal up to the field. A line whose end has gone above
-// the screen is drawn anew at its top (what scrolled away stays).
-function draw(v) {
-  const state = stateNow(v);
+// Brings the terminal up to the field's STATE. A line whose end has gone
+// above the screen is drawn anew at its top (what scrolled away stays).
+function draw(v, state) {
   const { wide } = v.at;
   if (wide && ((wide.ahead && state.from > 0) ||
                (wide.after && state.to < state.text.length))) {
     v.at.wide = null;
-    paintScreen(v);
+    paintScreen(v, state);
     return;
   }
   const next = v.echo.update(v.at.view, state, v.terminal.cols,
@@ -132,13 +125,6 @@ function paintFrom(v, top, out, cursor, shown, reach) {
   v.write(out + back.echo);
 }
 
-// Draws the line as it is to be handed on: no selection, the caret at
-// its end.
-function drawAtEnd(v) {
-  v.field.setSelectionRange(v.field.value.length, v.field.value.length);
-  draw(v);
-}
-
 // The echo that takes the cursor from the caret to the end of the line
 // (past what follows the field, its last cells drawn again, so that the
 // cursor is where a print leaves it).
@@ -170,14 +156,14 @@ function paintEnd(v, state) {
   paintFrom(v, top, "\x1b[H\x1b[J", { pos: top, pending: false }, state, end);
 }
 
-// All of a long line anew from the screen's top, as the field is now.
-function paintScreen(v) {
+// All of a long line anew from the screen's top, the field's state STATE.
+function paintScreen(v, state) {
   const { reach, cursor } = v.at.view;
   paintFrom(v, v.echo.topOf(reach, v.terminal.cols, v.terminal.rows), "",
-            cursor, stateNow(v), reach);
+            cursor, state, reach);
 }
 
-export function createLineView(field, echo, beyond, terminal, write) {
+export function createLineView(echo, beyond, terminal, write) {
   const { sizes } = beyond;
   // What is drawn: VIEW, the field's text as shown, where it starts on the
   // logical line (in cells), the cursor, and the furthest cell the line has
@@ -196,16 +182,14 @@ export function createLineView(field, echo, beyond, terminal, write) {
     prompt: "",
   };
 
-  const v = { field, echo, beyond, terminal, write, sizes, at };
+  const v = { echo, beyond, terminal, write, sizes, at };
   return {
-    stateNow: () => stateNow(v),
     restart: (text) => restart(v, text),
     startAt: (pos, fresh) => startAt(v, pos, fresh),
-    draw: () => draw(v),
+    draw: (state) => draw(v, state),
     drawAnew: (out, shown) => drawAnew(v, out, shown),
     paintEnd: (state) => paintEnd(v, state),
-    paintScreen: () => paintScreen(v),
-    drawAtEnd: () => drawAtEnd(v),
+    paintScreen: (state) => paintScreen(v, state),
     moveToEnd: () => moveToEnd(v),
     ...marks(v),
   };
@@ -253,10 +237,10 @@ function marks(v) {
       at.view.cursor = cursor;
     },
     // The field now holds a part of the line that starts at LEAD, drawn as
-    // it was.
-    fieldAt(lead) {
+    // it was: its state is STATE.
+    fieldAt(lead, state) {
       at.before = null;
-      at.view = { ...at.view, shown: stateNow(v), lead };
+      at.view = { ...at.view, shown: state, lead };
     },
     // The field's start is CELLS back on the line (the part ahead of it
     // gone).

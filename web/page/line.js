@@ -1,18 +1,20 @@
-// The line being typed. It lives in a real text field (FIELD), so that it
-// is edited as any field is (the caret, a selection, Backspace and Delete
-// at the caret, a word at a time, an input method, a phone's suggestions
-// and dictation) and a screen reader can read it back; the terminal shows
-// it after the prompt, where a terminal echoes it, brought up to the field
-// at each change the field reports (line-view.js). A line longer than the
-// field keeps holds only a part of it in the field, the rest ahead of it
-// and after it (beyond.js), and the field moves along the line as the
-// caret does (along.js), so that the whole line edits as a field and no
-// edit costs more than the field's part of it.
+// The line being typed, and the one writer of its field. The line lives in
+// a real text field (FIELD), so that it is edited as any field is (the
+// caret, a selection, Backspace and Delete at the caret, a word at a time,
+// an input method, a phone's suggestions and dictation) and a screen reader
+// can read it back; the terminal shows it after the prompt, where a
+// terminal echoes it, brought up to the field at each change the field
+// reports (line-view.js draws). A line longer than the field keeps holds
+// only a part of it in the field, the rest ahead of it and after it
+// (beyond.js), and the field moves along the line as the caret does
+// (along.js plans it), so that the whole line edits as a field and no edit
+// costs more than the field's part of it. Only this module sets the field's
+// text, its selection and whether it takes typing; the others ask it.
 // TERMINAL gives the line its columns, rows and buffer; write(echo) draws.
 // The module's functions take L: those parts and the line's own.
-import { FIELD_MAX, createAlong } from "./along.js";
+import { FIELD_MAX, handOn, keyPlan, slide } from "./along.js";
 import { createBeyond } from "./beyond.js";
-import { createEcho, printedTo } from "./echo.js";
+import { createEcho, fieldState, printedTo } from "./echo.js";
 import { createLineView } from "./line-view.js";
 import { visible } from "./visible.js";
 
@@ -24,6 +26,50 @@ function sizeBefore(text, at) {
 }
 
 const encoder = new TextEncoder();
+
+// The field as the other parts read it.
+function fieldNow({ field }) {
+  return { value: field.value, start: field.selectionStart ?? 0,
+           end: field.selectionEnd ?? 0,
+           direction: field.selectionDirection ?? "none" };
+}
+
+// The field's state as the echo draws it.
+function stateNow({ field }) {
+  return fieldState(field.value, field.selectionStart, field.selectionEnd,
+                    field.selectionDirection);
+}
+
+// The terminal brought up to the field.
+function draw(l) {
+  l.shown.draw(stateNow(l));
+}
+
+// The field made to hold PUT (along.js): drawn as it was.
+function put(l, p) {
+  l.field.value = p.value;
+  if (p.drawn !== undefined) {
+    l.shown.restart(visible(p.drawn));
+    return;
+  }
+  l.field.setSelectionRange(p.start, p.end, p.direction);
+  l.shown.fieldAt(p.lead, stateNow(l));
+}
+
+// Moves the field along a long line (along.js's slide).
+function slideTo(l, kind) {
+  if (!l.beyond.long()) return;
+  draw(l);
+  const p = slide(fieldNow(l), kind, l.beyond, l.shown.lead());
+  if (p) put(l, p);
+}
+
+// Draws the line as it is to be handed on: no selection, the caret at its
+// end.
+function drawAtEnd(l) {
+  l.field.setSelectionRange(l.field.value.length, l.field.value.length);
+  draw(l);
+}
 
 // The field starts anew, empty; what was drawn of it stays, as part of
 // the line before the field's text.
@@ -72,12 +118,12 @@ function output(l, text) {
 
 // After a resize, once the terminal has parsed all it was given: draws
 // the whole line anew at the new width, the cursor at the caret (of a
-// line longer than the l.field, what the screen holds of its end). The
+// line longer than the field, what the screen holds of its end). The
 // terminal keeps the line that holds the cursor as it was, cut off or
 // split at the old width.
 function redraw(l) {
   if (l.beyond.long()) {
-    l.shown.paintEnd(l.shown.stateNow());
+    l.shown.paintEnd(stateNow(l));
     return;
   }
   if (!l.shown.knowsBefore()) return;
@@ -97,11 +143,14 @@ function insert(l, text) {
   const drop = l.shown.wide() && dropWide(l);
   const { field } = l;
   field.setRangeText(text, field.selectionStart, field.selectionEnd, "end");
-  if (drop) l.shown.paintEnd(l.shown.stateNow());
-  if (l.field.value.length > FIELD_MAX) l.along.handOn();
+  if (drop) l.shown.paintEnd(stateNow(l));
+  if (l.field.value.length > FIELD_MAX) {
+    draw(l);
+    put(l, handOn(fieldNow(l), l.beyond, l.shown.lead()));
+  }
 }
 
-// Of a selection past the l.field, the parts beyond it go, before the
+// Of a selection past the field, the parts beyond it go, before the
 // field's part is replaced. Returns whether what is drawn is to be drawn
 // anew after (all of it: the line is erased as by Ctrl-U instead).
 function dropWide(l) {
@@ -120,13 +169,13 @@ function dropWide(l) {
   return true;
 }
 
-// Backspace typed as a character (not at the l.field, which edits itself).
+// Backspace typed as a character (not at the field, which edits itself).
 function backspace(l) {
   if (l.shown.wide()) {
     if (dropWide(l)) {
       l.field.setRangeText("", l.field.selectionStart, l.field.selectionEnd,
                          "end");
-      l.shown.paintEnd(l.shown.stateNow());
+      l.shown.paintEnd(stateNow(l));
     }
   } else if (l.field.selectionStart !== l.field.selectionEnd) {
     l.field.setRangeText("", l.field.selectionStart, l.field.selectionEnd,
@@ -134,14 +183,14 @@ function backspace(l) {
   } else if (l.field.selectionStart === 0 && l.sizes.ahead &&
              (l.field.value || l.sizes.after)) {
     // Ahead of text still drawn after it: the field moves back over it.
-    l.along.slide("back");
+    slideTo(l, "back");
     backspace(l);
   } else if (l.field.selectionStart > 0) {
     const caret = l.field.selectionStart;
     l.field.setRangeText("", caret - sizeBefore(l.field.value, caret), caret,
                        "end");
   } else if (l.sizes.ahead) {
-    l.shown.draw();
+    draw(l);
     const gone = l.beyond.takeAhead(1);
     l.write(l.echo.erasing(gone.text));
     l.shown.forgetBefore();
@@ -153,7 +202,7 @@ function backspace(l) {
 // the screen's part of it.
 function erase(l) {
   l.shown.unmarkWide();
-  l.shown.drawAtEnd();
+  drawAtEnd(l);
   const lead = l.shown.lead();
   const { text } = l.shown.drawnState();
   const start = lead - l.sizes.aheadCells;
@@ -177,17 +226,71 @@ function erase(l) {
   l.shown.startAt(pos);
 }
 
+// An arrow, Home or End (REACH) over a selection past the field: the
+// caret goes to the selection's start or end, or the line's.
+function collapse(l, reach) {
+  const back = reach === "back" || reach === "start";
+  const wide = l.shown.wide();
+  let caret = back ? l.field.selectionStart : l.field.selectionEnd;
+  if (reach === "start" || (back && wide?.ahead)) {
+    slideTo(l, "start");
+    caret = 0;
+  } else if (reach === "end" || (!back && wide?.after)) {
+    slideTo(l, "end");
+    caret = l.field.value.length;
+  }
+  l.field.setSelectionRange(caret, caret);
+  l.shown.unmarkWide();
+  l.shown.paintScreen(stateNow(l));
+}
+
+// Before the keydown EVENT reaches the field: "erase" when it is a
+// Backspace (or Delete) the field cannot do, for the line discipline to
+// do; "done" when the key has been done here (a selection past the field,
+// or an arrow while there is one); otherwise the field is moved where the
+// caret goes, and null leaves the key to the field.
+function onKey(l, event) {
+  const plan = keyPlan(event, fieldNow(l), l.beyond, l.shown.wide());
+  if (plan === null || plan === "erase") return plan;
+  if ("slide" in plan) {
+    slideTo(l, plan.slide);
+    return null;
+  }
+  draw(l);
+  if ("collapse" in plan) {
+    collapse(l, plan.collapse);
+  } else {
+    const { start, end, direction } = plan.select;
+    l.field.setSelectionRange(start, end, direction);
+    l.shown.markWide(plan.wide.ahead, plan.wide.after);
+    l.shown.paintScreen(stateNow(l));
+  }
+  return "done";
+}
+
+// Text the field took in itself since mark() (as it made it: a text field
+// turns line ends into spaces) goes back out of it.
+function takeBack(l) {
+  const { field, marked } = l;
+  const end = field.selectionStart ?? 0;
+  const taken = field.value.length - marked.length + marked.end -
+    marked.start;
+  field.setRangeText("", Math.max(0, end - taken), end, "end");
+}
+
 export function createLine(field, widthOf, write, terminal) {
   const echo = createEcho(widthOf);
   const beyond = createBeyond(echo.cellsOf);
   const { sizes } = beyond;
-  const shown = createLineView(field, echo, beyond, terminal, write);
-  const along = createAlong(field, beyond, echo.cellsOf, shown);
+  const shown = createLineView(echo, beyond, terminal, write);
 
-  const l = { field, echo, beyond, shown, along, terminal, sizes, write };
+  // The field as it was at the last mark(): where text it took in itself
+  // begins.
+  const marked = { length: 0, start: 0, end: 0 };
+  const l = { field, echo, beyond, shown, terminal, sizes, write, marked };
   return {
-    draw: shown.draw,
-    drawAtEnd: shown.drawAtEnd,
+    draw: () => draw(l),
+    drawAtEnd: () => drawAtEnd(l),
     moveToEnd: shown.moveToEnd,
     clear: () => clear(l),
     newline: () => newline(l),
@@ -196,13 +299,33 @@ export function createLine(field, widthOf, write, terminal) {
     insert: (text) => insert(l, text),
     backspace: () => backspace(l),
     erase: () => erase(l),
-    onKey: along.onKey,
-    // The terminal was reset: nothing is drawn, the cursor at the start.
+    onKey: (event) => onKey(l, event),
+    // The field as it is now is where what it takes in itself begins; that
+    // text taken back out of it.
+    mark() {
+      Object.assign(marked, { length: field.value.length,
+                              start: field.selectionStart ?? 0,
+                              end: field.selectionEnd ?? 0 });
+    },
+    takeBack: () => takeBack(l),
+    // The terminal was reset: nothing is drawn, the cursor at the start;
+    // the field takes typing again, and the keyboard.
     reset() {
       dropBeyond(l);
       shown.newLine();
       shown.startAt(0, true);
+      field.readOnly = false;
+      field.hidden = false;
+      field.focus();
     },
+    // The game has ended: the line is gone, and nothing invites typing (the
+    // field leaves the Tab order and what a screen reader offers).
+    close() {
+      clear(l);
+      field.readOnly = true;
+      field.hidden = true;
+    },
+    fieldSelected: () => field.selectionStart !== field.selectionEnd,
     // The whole line typed so far, and END, as the bytes the game reads, in
     // parts; and its first LIMIT characters, to be heard.
     bytes: (end) => beyond.bytesAhead()

@@ -11,6 +11,7 @@ import { hearField } from "./field-input.js";
 import { createLine } from "./line.js";
 import { createLiveRegion } from "./live-region.js";
 import { createSaveButton } from "./save.js";
+import { createScreen } from "./screen.js";
 import { swipeToScroll } from "./swipe.js";
 import { touchClipboard } from "./touch-clipboard.js";
 import { createWriter } from "./writer.js";
@@ -101,10 +102,11 @@ followColours(terminal);
 const writer = createWriter(terminal);
 const line = createLine(field, (ch) => cellWidth(terminal, ch),
                         writer.echo, terminal);
+const live = createLiveRegion(document.getElementById("log"));
+const screen = createScreen({ line, writer, live });
 const games = createGames({
-  writer, field, line, again, hint,
+  writer, line, screen, live, again, hint,
   save: createSaveButton(document.getElementById("save"), terminal),
-  live: createLiveRegion(document.getElementById("log")),
   module: gameModule,
   cannotRun: () => cannotRun,
 });
@@ -199,7 +201,7 @@ window.vask = {
   line: () => line.heard(Infinity),
   state: games.state,
   waiting: games.waiting,
-  onOutput: games.onOutput,
+  onOutput: screen.onOutput,
   cell: () => cell(terminal.options.fontSize),
   missingInsides: () => missing(terminal),
 };
