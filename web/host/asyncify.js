@@ -7,15 +7,32 @@
 const ASYNCIFY_UNWINDING = 1;
 const ASYNCIFY_REWINDING = 2;
 
+/**
+ * What the instrumented module exports.
+ * @typedef {{ memory: WebAssembly.Memory,
+ *   vask_async_stack: WebAssembly.Global,
+ *   vask_async_stack_size: WebAssembly.Global,
+ *   _start: () => void, asyncify_get_state: () => number,
+ *   asyncify_start_unwind: (at: number) => void,
+ *   asyncify_stop_unwind: () => void,
+ *   asyncify_start_rewind: (at: number) => void,
+ *   asyncify_stop_rewind: () => void }} Exports
+ */
+
 export function createAsyncifyDriver() {
-  let exports = null;
+  // Set once attached.
+  let exports = /** @type {Exports} */ (/** @type {unknown} */ (null));
   let stackAt = 0;
   let stackSize = 0;
 
   return {
-    // Takes the instance's exports and finds the room for the stack.
+    /**
+     * Takes the instance's exports and finds the room for the stack.
+     * @param {WebAssembly.Instance} instance
+     */
     attach(instance) {
-      exports = instance.exports;
+      exports = /** @type {Exports} */ (/** @type {unknown} */ (
+        instance.exports));
       const view = new DataView(exports.memory.buffer);
       stackAt = exports.vask_async_stack.value;
       stackSize = view.getUint32(exports.vask_async_stack_size.value, true);
@@ -36,9 +53,12 @@ export function createAsyncifyDriver() {
       view.setUint32(stackAt + 4, stackAt + stackSize, true);
       exports.asyncify_start_unwind(stackAt);
     },
-    // Runs _start to its end: each time it unwinds, awaits pause() and
-    // rewinds, unless pause() answers false. Resolves once _start returns;
-    // rejects with whatever the module throws.
+    /**
+     * Runs _start to its end: each time it unwinds, awaits pause() and
+     * rewinds, unless pause() answers false. Resolves once _start returns;
+     * rejects with whatever the module throws.
+     * @param {() => Promise<boolean>} pause
+     */
     async run(pause) {
       for (;;) {
         exports._start();

@@ -5,10 +5,11 @@ export const handBack = typeof setImmediate === "function"
   ? () => new Promise((resolve) => setImmediate(resolve))
   : (() => {
       const channel = new MessageChannel();
+      /** @type {Array<() => void>} */
       const waiting = [];
-      channel.port1.onmessage = () => waiting.shift()();
+      channel.port1.onmessage = () => waiting.shift()?.();
       return () => new Promise((resolve) => {
-        waiting.push(resolve);
+        waiting.push(() => resolve(undefined));
         channel.port2.postMessage(0);
       });
     })();

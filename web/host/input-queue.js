@@ -9,16 +9,25 @@ export const BLOCK = 65536;
 export const SMALL = 16384;
 const NEWLINE = 10;
 
+/** @typedef {{ bytes: Uint8Array, start: number, end: number }} Entry */
+
 export function createInputQueue() {
-  const entries = []; // unread bytes are entry.bytes[entry.start, entry.end)
+  // Unread bytes are entry.bytes[entry.start, entry.end); those read, null.
+  /** @type {Array<Entry | null>} */
+  const entries = [];
   let head = 0;
-  let open = null; // the last block, while small pieces still fit in it
+  // The last block, while small pieces still fit in it.
+  /** @type {Entry | null} */
+  let open = null;
   let waiting = 0;
   // The work done so far: bytes copied, and entries moved by compaction.
   const work = { copied: 0, moved: 0 };
 
   return {
     work,
+    /**
+     * @param {Uint8Array} data
+     */
     push(data) {
       waiting += data.length;
       if (data.length >= SMALL) {
@@ -35,14 +44,17 @@ export function createInputQueue() {
       work.copied += data.length;
     },
     size: () => waiting,
-    // Copies into TARGET up to and including the first line end; returns
-    // the count and whether a line ended.
-    /** @returns {[number, boolean]} */
+    /**
+     * Copies into TARGET up to and including the first line end; returns
+     * the count and whether a line ended.
+     * @param {Uint8Array} target
+     * @returns {[number, boolean]}
+     */
     take(target) {
       let count = 0;
       let lineEnded = false;
       while (!lineEnded && count < target.length && head < entries.length) {
-        const entry = entries[head];
+        const entry = /** @type {Entry} */ (entries[head]);
         const room = Math.min(target.length - count, entry.end - entry.start);
         const part = entry.bytes.subarray(entry.start, entry.start + room);
         const newline = part.indexOf(NEWLINE);

@@ -15,26 +15,38 @@ import { ExitStatus, checkModule, createImports } from "./wasi-imports.js";
 export const YIELD_EVERY_MS = 8;
 export const YIELD_EVERY_READS = 1000;
 
-// Thrown into the module when the game is killed, so none of it runs on.
+/**
+ * Thrown into the module when the game is killed, so none of it runs on.
+ * @constructor
+ */
 function Killed() {}
 
-// Returns a host for one run of the module. output(bytes) receives what
-// the game writes to standard output. Call input(bytes) with typed input
-// (the host keeps the bytes, so do not change them after), endInput() when
-// it ends, kill() to end the game at once, and run(module) to play; run
-// resolves to the exit status, or null when killed. options.yieldEveryMs
-// says how long reads that find input may run before handing the page
-// back (0: at every read); options.onWait is called each time the game
-// starts to wait for input that has not come.
+/**
+ * Returns a host for one run of the module. output(bytes) receives what
+ * the game writes to standard output. Call input(bytes) with typed input
+ * (the host keeps the bytes, so do not change them after), endInput() when
+ * it ends, kill() to end the game at once, and run(module) to play; run
+ * resolves to the exit status, or null when killed. options.yieldEveryMs
+ * says how long reads that find input may run before handing the page
+ * back (0: at every read); options.onWait is called each time the game
+ * starts to wait for input that has not come.
+ * @param {(bytes: Uint8Array) => void} output
+ * @param {{ yieldEveryMs?: number, onWait?: () => void }} [options]
+ */
 export function createWasiHost(output, options = {}) {
   const yieldEveryMs = options.yieldEveryMs ?? YIELD_EVERY_MS;
   const queue = createInputQueue();
   const driver = createAsyncifyDriver();
   let ended = false;
   let killed = false;
+  /** @type {(() => void) | null} */
   let wake = null;
-  let memory = null;
-  let pending = null; // why the last read unwound: "wait" or "yield"
+  // Set once the module runs.
+  let memory = /** @type {WebAssembly.Memory} */ (/** @type {unknown} */ (
+    null));
+  // Why the last read unwound.
+  /** @type {"wait" | "yield" | null} */
+  let pending = null;
   let lastYield = Date.now();
   // Reads served since the page was last handed back, and the most ever.
   let reads = 0;
@@ -48,7 +60,11 @@ export function createWasiHost(output, options = {}) {
     }
   }
 
-  // Fills the iovecs from the queue, one line at most; returns the count.
+  /**
+   * Fills the iovecs from the queue, one line at most; returns the count.
+   * @param {number} iovs
+   * @param {number} count
+   */
   function deliver(iovs, count) {
     const view = new DataView(memory.buffer);
     let total = 0;
@@ -65,6 +81,11 @@ export function createWasiHost(output, options = {}) {
     return total;
   }
 
+  /**
+   * @param {number} iovs
+   * @param {number} count
+   * @param {number} nread
+   */
   function read(iovs, count, nread) {
     // A read resumed after a yield reads at once, so that it cannot yield
     // forever.
@@ -99,7 +120,9 @@ export function createWasiHost(output, options = {}) {
   // Waits for what the last read unwound for; false once killed.
   async function pause() {
     if (pending === "wait") {
-      const woken = new Promise((resolve) => { wake = resolve; });
+      const woken = new Promise((resolve) => {
+        wake = () => resolve(undefined);
+      });
       options.onWait?.();
       await woken;
     } else {
@@ -120,7 +143,7 @@ export function createWasiHost(output, options = {}) {
     if (killed) {
       return null;
     }
-    memory = instance.exports.memory;
+    memory = /** @type {WebAssembly.Memory} */ (instance.exports.memory);
     driver.attach(instance);
     try {
       await driver.run(pause);
@@ -137,6 +160,9 @@ export function createWasiHost(output, options = {}) {
   }
 
   return {
+    /**
+     * @param {Uint8Array} data
+     */
     input(data) {
       if (!ended && !killed && data.length) {
         queue.push(data);

@@ -24,8 +24,13 @@ const SLIDE = 8192;
 const NEAR = 1024;
 const KEEP_MAX = 2 * FIELD_MAX;
 
-// AT in TEXT, moved on (by STEP, 1 or -1) off the middle of a surrogate
-// pair.
+/**
+ * AT in TEXT, moved on (by STEP, 1 or -1) off the middle of a surrogate
+ * pair.
+ * @param {string} text
+ * @param {number} at
+ * @param {number} step
+ */
 function whole(text, at, step) {
   return splits(text, at) ? at + step : at;
 }

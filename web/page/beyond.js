@@ -7,14 +7,27 @@
 // the field holds and what has moved since. cellsOf(text) counts cells.
 const encoder = new TextEncoder();
 
-// Whether cutting TEXT at AT would split a surrogate pair.
+// A piece of a part: its text, its cells, and its bytes (null until
+// needed).
+/** @typedef {{ text: string, cells: number, bytes: Uint8Array | null }} Piece */
+
+/**
+ * Whether cutting TEXT at AT would split a surrogate pair.
+ * @param {string} text
+ * @param {number} at
+ */
 export function splits(text, at) {
   return at > 0 && at < text.length &&
     (text.charCodeAt(at) & 0xfc00) === 0xdc00;
 }
 
-// The visible end of TEXT that takes at most CELLS cells, from its end, and
-// the cells it takes.
+/**
+ * The visible end of TEXT that takes at most CELLS cells, from its end, and
+ * the cells it takes.
+ * @param {string} text
+ * @param {number} cells
+ * @param {(text: string) => number} cellsOf
+ */
 function lastCells(text, cells, cellsOf) {
   let at = text.length;
   let taken = 0;
@@ -28,8 +41,15 @@ function lastCells(text, cells, cellsOf) {
   return { text: text.slice(at), cells: taken };
 }
 
-// Puts a piece of TEXT (of CELLS cells) at the end of LIST, or its start,
-// encoded now or once needed.
+/**
+ * Puts a piece of TEXT (of CELLS cells) at the end of LIST, or its start,
+ * encoded now or once needed.
+ * @param {Piece[]} list
+ * @param {string} text
+ * @param {number} cells
+ * @param {boolean} atEnd
+ * @param {boolean} encodeNow
+ */
 function add(list, text, cells, atEnd, encodeNow) {
   if (!text) return;
   const piece = { text, cells,
@@ -38,8 +58,15 @@ function add(list, text, cells, atEnd, encodeNow) {
   else list.unshift(piece);
 }
 
-// Takes about N characters (all: Infinity) from the end (or the start) of
-// LIST; returns {text, cells}.
+/**
+ * Takes about N characters (all: Infinity) from the end (or the start) of
+ * LIST; returns {text, cells}.
+ * @param {Piece[]} list
+ * @param {number} n
+ * @param {boolean} fromEnd
+ * @param {(text: string) => number} cellsOf
+ * @returns {Measured}
+ */
 function take(list, n, fromEnd, cellsOf) {
   let text = "";
   let cells = 0;
@@ -66,8 +93,13 @@ function take(list, n, fromEnd, cellsOf) {
   return { text, cells };
 }
 
-// The end of LIST that takes at most CELLS cells: only its last pieces are
-// looked at.
+/**
+ * The end of LIST that takes at most CELLS cells: only its last pieces are
+ * looked at.
+ * @param {Piece[]} list
+ * @param {number} cells
+ * @param {(text: string) => number} cellsOf
+ */
 function lastOf(list, cells, cellsOf) {
   let text = "";
   for (let n = list.length - 1; n >= 0 && cells > 0; n--) {
@@ -81,7 +113,11 @@ function lastOf(list, cells, cellsOf) {
   return lastCells(text, cells, cellsOf);
 }
 
-// The first LIMIT characters of LIST.
+/**
+ * The first LIMIT characters of LIST.
+ * @param {Piece[]} list
+ * @param {number} limit
+ */
 function first(list, limit) {
   let text = "";
   for (const piece of list) {
@@ -91,19 +127,31 @@ function first(list, limit) {
   return text;
 }
 
-// SIZES brought up to the parts AHEAD and AFTER: their characters and
-// cells.
+/**
+ * SIZES brought up to the parts AHEAD and AFTER: their characters and
+ * cells.
+ * @param {Sizes} sizes
+ * @param {Piece[]} ahead
+ * @param {Piece[]} after
+ */
 function measure(sizes, ahead, after) {
-  const sum = (list, of) => list.reduce((total, p) => total + of(p), 0);
+  const sum = (/** @type {Piece[]} */ list,
+    /** @type {(piece: Piece) => number} */ of) =>
+    list.reduce((total, p) => total + of(p), 0);
   sizes.ahead = sum(ahead, (p) => p.text.length);
   sizes.after = sum(after, (p) => p.text.length);
   sizes.aheadCells = sum(ahead, (p) => p.cells);
   sizes.afterCells = sum(after, (p) => p.cells);
 }
 
+/**
+ * @param {(text: string) => number} cellsOf
+ */
 export function createBeyond(cellsOf) {
-  // Each {text, cells, bytes (null until needed)}, in the line's order.
+  // In the line's order.
+  /** @type {Piece[]} */
   let ahead = [];
+  /** @type {Piece[]} */
   let after = [];
   const sizes = { ahead: 0, after: 0, aheadCells: 0, afterCells: 0 };
   const count = () => measure(sizes, ahead, after);
@@ -112,23 +160,37 @@ export function createBeyond(cellsOf) {
     cellsOf,
     // Whether the line goes on beyond the field at all.
     long: () => ahead.length > 0 || after.length > 0,
-    // TEXT (of CELLS cells) joins the end of the part ahead (encoded now,
-    // unless LATER), or the start of the part after.
+    /**
+     * TEXT (of CELLS cells) joins the end of the part ahead (encoded now,
+     * unless LATER), or the start of the part after.
+     * @param {string} text
+     * @param {number} cells
+     */
     addAhead(text, cells, later = false) {
       add(ahead, text, cells, true, !later);
       count();
     },
+    /**
+     * @param {string} text
+     * @param {number} cells
+     */
     addAfter(text, cells) {
       add(after, text, cells, false, false);
       count();
     },
-    // About N characters off the end of the part ahead, or the start of the
-    // part after: {text, cells}.
+    /**
+     * About N characters off the end of the part ahead, or the start of the
+     * part after: {text, cells}.
+     * @param {number} n
+     */
     takeAhead(n) {
       const got = take(ahead, n, true, cellsOf);
       count();
       return got;
     },
+    /**
+     * @param {number} n
+     */
     takeAfter(n) {
       const got = take(after, n, false, cellsOf);
       count();
@@ -136,14 +198,17 @@ export function createBeyond(cellsOf) {
     },
     // The visible ends of the part ahead and the part after that take at
     // most CELLS cells: {text, cells}.
-    lastAhead: (cells) => lastOf(ahead, cells, cellsOf),
-    lastAfter: (cells) => lastOf(after, cells, cellsOf),
+    lastAhead: (/** @type {number} */ cells) => lastOf(ahead, cells, cellsOf),
+    lastAfter: (/** @type {number} */ cells) => lastOf(after, cells, cellsOf),
     clear() {
       ahead = [];
       after = [];
       count();
     },
-    // All of the part "ahead" or "after" goes.
+    /**
+     * All of the part "ahead" or "after" goes.
+     * @param {"ahead" | "after"} part
+     */
     drop(part) {
       if (part === "ahead") ahead = [];
       else after = [];
@@ -153,7 +218,7 @@ export function createBeyond(cellsOf) {
     bytesAhead: () => ahead.map((p) => (p.bytes ??= encoder.encode(p.text))),
     textAfter: () => after.map((p) => p.text).join(""),
     // The first LIMIT characters ahead, and after.
-    firstAhead: (limit) => first(ahead, limit),
-    firstAfter: (limit) => first(after, limit),
+    firstAhead: (/** @type {number} */ limit) => first(ahead, limit),
+    firstAfter: (/** @type {number} */ limit) => first(after, limit),
   };
 }

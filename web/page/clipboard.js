@@ -1,6 +1,10 @@
-// Copies TEXT to the clipboard: by the Clipboard API where the page has it,
-// else (a file in some browsers) by a selected text field and the copy
-// command; the focus then goes back to REFOCUS.
+/**
+ * Copies TEXT to the clipboard: by the Clipboard API where the page has it,
+ * else (a file in some browsers) by a selected text field and the copy
+ * command; the focus then goes back to REFOCUS.
+ * @param {string} text
+ * @param {HTMLElement} refocus
+ */
 export function copy(text, refocus) {
   if (navigator.clipboard && window.isSecureContext) {
     navigator.clipboard.writeText(text)
@@ -10,6 +14,10 @@ export function copy(text, refocus) {
   }
 }
 
+/**
+ * @param {string} text
+ * @param {HTMLElement} refocus
+ */
 function copyByCommand(text, refocus) {
   const spare = document.createElement("textarea");
   spare.value = text;

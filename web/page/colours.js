@@ -11,7 +11,10 @@ function pageTheme() {
            ...scrollBar(selection) };
 }
 
-// The terminal's scroll bar, drawn by xterm.js, in COLOUR.
+/**
+ * The terminal's scroll bar, drawn by xterm.js, in COLOUR.
+ * @param {string} colour
+ */
 const scrollBar = (colour) => ({ scrollbarSliderBackground: colour,
   scrollbarSliderHoverBackground: colour,
   scrollbarSliderActiveBackground: colour });
@@ -19,7 +22,7 @@ const scrollBar = (colour) => ({ scrollbarSliderBackground: colour,
 function systemTheme() {
   const probe = document.body.appendChild(document.createElement("i"));
   probe.style.forcedColorAdjust = "none";
-  const system = (name) => {
+  const system = (/** @type {string} */ name) => {
     probe.style.color = name;
     return getComputedStyle(probe).color;
   };
@@ -39,7 +42,10 @@ const forced = () => window.matchMedia?.("(forced-colors: active)");
 export const themeNow = () => (forced()?.matches ? systemTheme()
   : pageTheme());
 
-// Gives TERMINAL its colours whenever forced colours change.
+/**
+ * Gives TERMINAL its colours whenever forced colours change.
+ * @param {Terminal} terminal
+ */
 export function followColours(terminal) {
   forced()?.addEventListener("change", () => {
     terminal.options.theme = themeNow();

@@ -17,9 +17,18 @@ const CONTROL = /[\x00-\x1f\x7f]/g;
 const LINE_END = /\r/g;
 const encoder = new TextEncoder();
 
-// Enter: the line, and its end, go to the game; the cursor to the next
-// line, as a terminal echoes it. D is the discipline: {line, writer,
-// live, host, killed}.
+/**
+ * What a take has gathered: the plain text for the line, and whole lines
+ * typed into an empty line, their echo and what goes to the game.
+ * @typedef {{ plain: string, echo: string, given: string }} Gathered
+ */
+
+/**
+ * Enter: the line, and its end, go to the game; the cursor to the next
+ * line, as a terminal echoes it. D is the discipline: {line, writer,
+ * live, host, killed}.
+ * @param {D} d
+ */
 function enter(d) {
   const { line } = d;
   line.drawAtEnd();
@@ -28,14 +37,23 @@ function enter(d) {
   line.newline();
 }
 
-// Hands the byte arrays PARTS to the game, of which HEARD is what a screen
-// reader is told.
+/**
+ * Hands the byte arrays PARTS to the game, of which HEARD is what a screen
+ * reader is told.
+ * @param {D} d
+ * @param {Uint8Array[]} parts
+ * @param {string} heard
+ */
 function give({ host, live }, parts, heard) {
   for (const part of parts) host.input(part);
   if (heard) live.speak(heard);
 }
 
-// Ctrl-C or Ctrl-\ (CH): the game ends at once, the key shown.
+/**
+ * Ctrl-C or Ctrl-\ (CH): the game ends at once, the key shown.
+ * @param {D} d
+ * @param {string} ch
+ */
 function kill(d, ch) {
   const echo = d.line.echoOf(ch);
   d.line.drawAtEnd();
@@ -45,8 +63,11 @@ function kill(d, ch) {
   d.killed();
 }
 
-// Ctrl-D: the line typed so far goes to the game as it is; on an empty
-// line the input ends.
+/**
+ * Ctrl-D: the line typed so far goes to the game as it is; on an empty
+ * line the input ends.
+ * @param {D} d
+ */
 function handOver(d) {
   const { line } = d;
   line.drawAtEnd();
@@ -59,8 +80,12 @@ function handOver(d) {
   line.clear();
 }
 
-// Acts on the control character CH as its key does; returns false once
-// the game is killed.
+/**
+ * Acts on the control character CH as its key does; returns false once
+ * the game is killed.
+ * @param {D} d
+ * @param {string} ch
+ */
 function act(d, ch) {
   const { line } = d;
   if (ch === "\r" || ch === "\n") {
@@ -80,9 +105,13 @@ function act(d, ch) {
   return true;
 }
 
-// What a take has gathered and not yet done (RUN: {plain, echo, given}):
-// the whole lines echoed and handed on, in order, then the plain text put
-// into the line.
+/**
+ * What a take has gathered and not yet done (RUN: {plain, echo, given}):
+ * the whole lines echoed and handed on, in order, then the plain text put
+ * into the line.
+ * @param {D} d
+ * @param {Gathered} run
+ */
 function flush(d, run) {
   if (run.echo) {
     d.writer.echo(run.echo);
@@ -93,15 +122,20 @@ function flush(d, run) {
   run.plain = run.echo = run.given = "";
 }
 
-// Takes DATA, keys pressed or (AS_TEXT) text however it came: runs of
-// plain characters at once, control characters one by one, acting as
-// keys only when they are keys (in text they are text, shown as ^X); the
-// terminal is brought up to it once. A whole line typed into an empty
-// line (most of a long paste) is echoed and handed on without the field.
-// Returns false once the game is killed.
+/**
+ * Takes DATA, keys pressed or (AS_TEXT) text however it came: runs of
+ * plain characters at once, control characters one by one, acting as
+ * keys only when they are keys (in text they are text, shown as ^X); the
+ * terminal is brought up to it once. A whole line typed into an empty
+ * line (most of a long paste) is echoed and handed on without the field.
+ * Returns false once the game is killed.
+ * @param {D} d
+ * @param {string} data
+ */
 function take(d, data, asText = false) {
   const acting = asText ? LINE_END : CONTROL;
   // Typed since the field was brought up to it; whole lines gathered.
+  /** @type {Gathered} */
   const run = { plain: "", echo: "", given: "" };
   for (let at = 0; at < data.length;) {
     acting.lastIndex = at;
@@ -127,7 +161,11 @@ function take(d, data, asText = false) {
   return true;
 }
 
-export function createDiscipline({ line, writer, live, host, killed }) {
-  const d = { line, writer, live, host, killed };
-  return { take: (data, asText) => take(d, data, asText) };
+/**
+ * The discipline between what is typed and the game's host: its parts D.
+ * @param {D} d
+ */
+export function createDiscipline(d) {
+  return { take: (/** @type {string} */ data, asText = false) =>
+    take(d, data, asText) };
 }

@@ -15,18 +15,28 @@ import { isControl, visible } from "./visible.js";
 // selection [from, to).
 export const NOTHING_SHOWN = { text: "", caret: 0, from: 0, to: 0 };
 // Nothing after the field's text.
-const NOTHING_AFTER = { cells: 0,
-  last: (/** @type {number} */ _cells) => ({ text: "", cells: 0 }) };
+/** @type {After} */
+const NOTHING_AFTER = { cells: 0, last: () => ({ text: "", cells: 0 }) };
 
-// The field's state as the echo needs it: its text, where the caret is, and
-// the selection (none: an empty one at the end).
+/**
+ * The field's state as the echo needs it: its text, where the caret is, and
+ * the selection (none: an empty one at the end).
+ * @param {string} value
+ * @param {number} start
+ * @param {number} end
+ * @param {string} direction
+ */
 export function fieldState(value, start, end, direction) {
   const caret = direction === "backward" ? start : end;
   const [from, to] = start < end ? [start, end] : [value.length, value.length];
   return { text: value, caret, from, to };
 }
 
-// A cursor at POS after printing up to it.
+/**
+ * A cursor at POS after printing up to it.
+ * @param {number} pos
+ * @param {number} cols
+ */
 export function printedTo(pos, cols) {
   return { pos, pending: pos > 0 && pos % cols === 0 };
 }
@@ -41,12 +51,19 @@ const OTHERS = /[^\x20-\x7e]*/y;
 // and its marks) in the cells of one character.
 const graphemes = new Intl.Segmenter(undefined, { granularity: "grapheme" });
 
-// The graphemes of TEXT, in order.
+/**
+ * The graphemes of TEXT, in order.
+ * @param {string} text
+ */
 function* graphemesOf(text) {
   for (const { segment } of graphemes.segment(text)) yield segment;
 }
 
-// The cells TEXT takes as echoed.
+/**
+ * The cells TEXT takes as echoed.
+ * @param {string} text
+ * @param {(ch: string) => number} widthOf
+ */
 function cellsOf(text, widthOf) {
   let cells = 0;
   for (let at = 0; at < text.length;) {
@@ -72,8 +89,12 @@ function cellsOf(text, widthOf) {
   return cells;
 }
 
-// Where the grapheme of TEXT that holds AT begins: AT itself where one
-// begins there. (Looked for near AT: a grapheme is a few characters.)
+/**
+ * Where the grapheme of TEXT that holds AT begins: AT itself where one
+ * begins there. (Looked for near AT: a grapheme is a few characters.)
+ * @param {string} text
+ * @param {number} at
+ */
 function graphemeStart(text, at) {
   if (at <= 0 || at >= text.length) return at;
   const from = Math.max(0, at - 64);
@@ -81,8 +102,12 @@ function graphemeStart(text, at) {
   return from + (near.containing(at - from)?.index ?? at - from);
 }
 
-// The echo that erases TEXT, ending where the cursor is: a grapheme at a
-// time, as wide as it was drawn.
+/**
+ * The echo that erases TEXT, ending where the cursor is: a grapheme at a
+ * time, as wide as it was drawn.
+ * @param {string} text
+ * @param {(text: string) => number} cellsOf
+ */
 function erasing(text, cellsOf) {
   let echo = "";
   for (const grapheme of graphemesOf(text)) {
@@ -92,7 +117,11 @@ function erasing(text, cellsOf) {
   return echo;
 }
 
-// The echo of the line SHOWN from AT on, its selection in reverse video.
+/**
+ * The echo of the line SHOWN from AT on, its selection in reverse video.
+ * @param {Shown} shown
+ * @param {number} at
+ */
 function paint(shown, at) {
   const { text, from, to } = shown;
   const start = Math.max(at, from);
@@ -102,8 +131,13 @@ function paint(shown, at) {
     visible(text.slice(end));
 }
 
-// The echo that moves CURSOR to POS on a terminal of COLS columns (the
-// row there exists), and the cursor then.
+/**
+ * The echo that moves CURSOR to POS on a terminal of COLS columns (the
+ * row there exists), and the cursor then.
+ * @param {Cursor} cursor
+ * @param {number} pos
+ * @param {number} cols
+ */
 function moveTo(cursor, pos, cols) {
   if (pos === cursor.pos) {
     return { echo: "", cursor };
@@ -117,30 +151,48 @@ function moveTo(cursor, pos, cols) {
   return { echo, cursor: { pos, pending: false } };
 }
 
-// The furthest cell of the line VIEW has drawn to, with AFTER cells
-// drawn after the field's text.
-function reachOf({ reach = 0, lead, shown }, after, cellsOf) {
+/**
+ * The furthest cell of the line VIEW has drawn to, with AFTER cells
+ * drawn after the field's text.
+ * @param {View} view
+ * @param {number} after
+ * @param {(text: string) => number} cellsOf
+ */
+function reachOf({ reach, lead, shown }, after, cellsOf) {
   return Math.max(reach, lead + cellsOf(shown.text) + after);
 }
 
-// The first cell of the line still on a screen of ROWS rows, once the
-// line has reached REACH: its rows above have scrolled into the
-// scrollback, which no cursor move reaches.
+/**
+ * The first cell of the line still on a screen of ROWS rows, once the
+ * line has reached REACH: its rows above have scrolled into the
+ * scrollback, which no cursor move reaches.
+ * @param {number} reach
+ * @param {number} cols
+ * @param {number} rows
+ */
 function topOf(reach, cols, rows) {
   const last = reach > 0 ? Math.floor((reach - 1) / cols) : 0;
   return rows ? Math.max(0, last - (rows - 1)) * cols : 0;
 }
 
-// The echo that brings the terminal from VIEW ({shown, lead: where the
-// line's text starts, cursor, reach: the furthest cell it has drawn to})
-// to the field's STATE, on a terminal of COLS columns and ROWS rows, and
-// the view then. An edit above the screen (in a line longer than the
-// screen) is drawn from the screen's first row on: what has scrolled
-// away stays as it was drawn, and the cursor waits at the screen's top
-// while the caret is up there. AFTER is the line's text after the
-// field's, when the field holds a part of a long line: {cells, last(n):
-// its visible end of at most n cells, {text, cells}}; it moves with the
-// field's end. CELLSOF counts the cells of a text.
+/**
+ * The echo that brings the terminal from VIEW ({shown, lead: where the
+ * line's text starts, cursor, reach: the furthest cell it has drawn to})
+ * to the field's STATE, on a terminal of COLS columns and ROWS rows, and
+ * the view then. An edit above the screen (in a line longer than the
+ * screen) is drawn from the screen's first row on: what has scrolled
+ * away stays as it was drawn, and the cursor waits at the screen's top
+ * while the caret is up there. AFTER is the line's text after the
+ * field's, when the field holds a part of a long line: {cells, last(n):
+ * its visible end of at most n cells, {text, cells}}; it moves with the
+ * field's end. CELLSOF counts the cells of a text.
+ * @param {(text: string) => number} cellsOf
+ * @param {View} view
+ * @param {Shown} state
+ * @param {number} cols
+ * @param {number} rows
+ * @param {After} after
+ */
 function update(cellsOf, view, state, cols, rows, after = NOTHING_AFTER) {
   const { shown, lead } = view;
   const reach = reachOf(view, after.cells, cellsOf);
@@ -155,7 +207,8 @@ function update(cellsOf, view, state, cols, rows, after = NOTHING_AFTER) {
   const plain = from === text.length && shown.from === shown.text.length &&
     !after.cells;
   const atEnd = shown.caret === shown.text.length && caret === text.length;
-  const drawn = (cursorNow) => ({ shown: next, lead, cursor: cursorNow,
+  const drawn = (/** @type {Cursor} */ cursorNow) => ({ shown: next, lead,
+                                                        cursor: cursorNow,
                                   reach: Math.max(reach,
                                                   end + after.cells) });
   // Typed at the end, or erased from it, as a terminal echoes.
@@ -173,10 +226,14 @@ function update(cellsOf, view, state, cols, rows, after = NOTHING_AFTER) {
   return { echo, view: drawn(cursor), lost };
 }
 
-// Where the field's text as drawn (SHOWN) and as it is (STATE) begin to
-// differ, no later than a selection that changed, and never inside a
-// grapheme of either (the terminal draws one whole, in its cells): a mark
-// taken off a letter draws the letter anew.
+/**
+ * Where the field's text as drawn (SHOWN) and as it is (STATE) begin to
+ * differ, no later than a selection that changed, and never inside a
+ * grapheme of either (the terminal draws one whole, in its cells): a mark
+ * taken off a letter draws the letter anew.
+ * @param {Shown} shown
+ * @param {Shown} state
+ */
 function sameUpTo(shown, { text, from, to }) {
   let same = 0;
   while (same < text.length && text[same] === shown.text[same]) same++;
@@ -185,21 +242,31 @@ function sameUpTo(shown, { text, from, to }) {
   return Math.min(graphemeStart(text, same), graphemeStart(shown.text, same));
 }
 
-// The echo that draws the field's text NEXT anew from SAME (or the
-// screen's top, if that is lower), what follows it moved with its end,
-// the cursor back at the caret: {echo, cursor, lost}, lost when the
-// line's end has gone above the screen (the line shortened by more than
-// the screen holds) and nothing of it shows.
+/**
+ * The echo that draws the field's text NEXT anew from SAME (or the
+ * screen's top, if that is lower), what follows it moved with its end,
+ * the cursor back at the caret: {echo, cursor, lost}, lost when the
+ * line's end has gone above the screen (the line shortened by more than
+ * the screen holds) and nothing of it shows.
+ * @param {(text: string) => number} cellsOf
+ * @param {View} view
+ * @param {Shown} next
+ * @param {number} same
+ * @param {number} reach
+ * @param {number} cols
+ * @param {number} rows
+ * @param {After} after
+ */
 function drawAnew(cellsOf, view, next, same, reach, cols, rows, after) {
   const { shown, lead, cursor } = view;
   const { text, caret } = next;
-  const at = (n) => lead + cellsOf(text.slice(0, n));
+  const at = (/** @type {number} */ n) => lead + cellsOf(text.slice(0, n));
   const end = at(text.length);
   const top = topOf(reach, cols, rows);
   let start = same;
   let pos = at(same);
   while (pos < top && start < text.length) {
-    const ch = String.fromCodePoint(text.codePointAt(start));
+    const ch = String.fromCodePoint(text.codePointAt(start) ?? 0);
     pos += cellsOf(ch);
     start += ch.length;
   }
@@ -239,18 +306,24 @@ function drawAnew(cellsOf, view, next, same, reach, cols, rows, after) {
   return { echo, cursor: now, lost: lineEnd < topNow };
 }
 
-// The echo of the line, for a terminal whose characters take widthOf(ch)
-// cells: the functions above, with the cells counted so.
+/**
+ * The echo of the line, for a terminal whose characters take widthOf(ch)
+ * cells: the functions above, with the cells counted so.
+ * @param {(ch: string) => number} widthOf
+ */
 export function createEcho(widthOf) {
-  const cells = (text) => cellsOf(text, widthOf);
+  const cells = (/** @type {string} */ text) => cellsOf(text, widthOf);
   return {
     cellsOf: cells,
-    erasing: (text) => erasing(text, cells),
+    erasing: (/** @type {string} */ text) => erasing(text, cells),
     paint,
     moveTo,
-    reachOf: (view, after = 0) => reachOf(view, after, cells),
+    reachOf: (/** @type {View} */ view, after = 0) =>
+      reachOf(view, after, cells),
     topOf,
-    update: (view, state, cols, rows, after) =>
+    update: (/** @type {View} */ view, /** @type {Shown} */ state,
+      /** @type {number} */ cols, /** @type {number} */ rows,
+      /** @type {After | undefined} */ after) =>
       update(cells, view, state, cols, rows, after),
   };
 }

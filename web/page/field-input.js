@@ -18,6 +18,12 @@ const TEXT_IN = new Set(["insertText", "insertReplacementText",
 const PUT_IN_MOST = 4096;
 const LINE_END = /[\r\n]/;
 
+/**
+ * @param {{ field: HTMLInputElement, box: HTMLElement, line: Line,
+ *   terminal: Terminal, playing: () => boolean,
+ *   keys: (data: string) => void, text: (data: string) => void,
+ *   toPrompt: () => void }} parts
+ */
 export function hearField({ field, box, line, terminal, playing, keys, text,
   toPrompt }) {
   // Whether an input method composes: the field as it was at its start
@@ -32,15 +38,20 @@ export function hearField({ field, box, line, terminal, playing, keys, text,
     if (playing()) line.draw();
     remember();
   };
-  // Takes back out of the field the text it took in itself since the mark
-  // (a text field turns line ends into spaces) and sends GIVEN, as it was
-  // given, the paced way, as any other text goes.
+  /**
+   * Takes back out of the field the text it took in itself since the mark
+   * (a text field turns line ends into spaces) and sends GIVEN, as it was
+   * given, the paced way, as any other text goes.
+   * @param {string} given
+   */
+  /** @param {string} given */
   function takeBack(given) {
     line.takeBack();
     follow();
     text(given);
   }
-  field.addEventListener("input", (/** @type {InputEvent} */ event) => {
+  field.addEventListener("input", (heard) => {
+    const event = /** @type {InputEvent} */ (heard);
     toPrompt();
     // Text an engine put in without letting the page refuse it (Firefox's
     // insertText command): a long one, or lines, which the field flattened,
@@ -95,11 +106,11 @@ export function hearField({ field, box, line, terminal, playing, keys, text,
     }
   });
   // What is copied or cut of the field is what is selected of the line.
-  for (const kind of ["copy", "cut"]) {
-    field.addEventListener(kind, (/** @type {ClipboardEvent} */ event) => {
+  for (const kind of /** @type {const} */ (["copy", "cut"])) {
+    field.addEventListener(kind, (event) => {
       if (!line.wide()) return;
       event.preventDefault();
-      event.clipboardData.setData("text/plain", line.selected());
+      event.clipboardData?.setData("text/plain", line.selected());
       if (kind === "cut") keys("\x7f");
     });
   }

@@ -3,7 +3,10 @@
 // height (the visual viewport, so an on-screen keyboard keeps the prompt in
 // view) beside the room for the controls below it. SCREEN is the
 // terminal's clipping box, CONTROLS the row below it.
-import { cellSize, scrollBarRoom } from "./xterm-insides.js";
+import { cellSize, elementOf, scrollBarRoom } from "./xterm-insides.js";
+
+/** @typedef {{ wide: number, tall: number }} Room */
+/** @typedef {{ width: number, height: number }} CellBox */
 
 // Room kept around the terminal for its focus ring, as page.css draws it.
 function ringRoom() {
@@ -11,15 +14,22 @@ function ringRoom() {
     .getPropertyValue("--ring-room"));
 }
 
-// The room the terminal has, in CSS pixels, beside its scroll bar's GUTTER:
-// {wide, tall}.
+/**
+ * The room the terminal has, in CSS pixels, beside its scroll bar's GUTTER:
+ * {wide, tall}.
+ * @param {HTMLElement} screen
+ * @param {HTMLElement} controls
+ * @param {number} gutter
+ * @returns {Room}
+ */
 function roomOf(screen, controls, gutter) {
   const ring = ringRoom();
   const view = window.visualViewport;
   const row = getComputedStyle(controls);
   const below = parseFloat(row.marginTop) + controls.offsetHeight +
     parseFloat(row.marginBottom) +
-    parseFloat(getComputedStyle(controls.parentElement).paddingBottom);
+    parseFloat(getComputedStyle(controls.parentElement ?? controls)
+      .paddingBottom);
   return {
     wide: screen.clientWidth - 2 * ring - gutter,
     tall: (view ? view.height : window.innerHeight) -
@@ -28,28 +38,41 @@ function roomOf(screen, controls, gutter) {
   };
 }
 
-// The font for ROOM, where cell(size) is the box of a character at SIZE
-// px.
+/**
+ * The font for ROOM, where cell(size) is the box of a character at SIZE
+ * px.
+ * @param {Room} room
+ * @param {(size: number) => CellBox} cell
+ */
 function fontFor(room, cell) {
   return Math.max(14, Math.min(16, Math.floor(16 * room.wide /
                                               (80 * cell(16).width))));
 }
 
-// The columns and rows of boxes BOX that fill ROOM.
+/**
+ * The columns and rows of boxes BOX that fill ROOM.
+ * @param {Room} room
+ * @param {CellBox} box
+ */
 function cellsFor(room, box) {
   return { cols: Math.max(20, Math.min(80, Math.floor(room.wide / box.width))),
            rows: Math.max(5, Math.floor(room.tall / box.height)) };
 }
 
-// The font, columns and rows the fit will most likely give a terminal of
-// the font FAMILY on this page, before it is made: its cells measured on a
-// canvas, which draws nothing, where xterm.js measures them once it has
-// opened. Made at that size, it is measured and drawn once; where the
-// guess is off, the fit mends it.
+/**
+ * The font, columns and rows the fit will most likely give a terminal of
+ * the font FAMILY on this page, before it is made: its cells measured on a
+ * canvas, which draws nothing, where xterm.js measures them once it has
+ * opened. Made at that size, it is measured and drawn once; where the
+ * guess is off, the fit mends it.
+ * @param {string} family
+ * @param {HTMLElement} screen
+ * @param {HTMLElement} controls
+ */
 export function likelySize(family, screen, controls) {
   const context = document.createElement("canvas").getContext("2d");
   if (!context) return { size: 16, cols: 80, rows: 24 };
-  const cell = (size) => {
+  const cell = (/** @type {number} */ size) => {
     context.font = size + "px " + family;
     const metrics = context.measureText("W");
     return { width: metrics.width, height: Math.ceil(
@@ -60,7 +83,10 @@ export function likelySize(family, screen, controls) {
   return { size, ...cellsFor(room, cell(size)) };
 }
 
-// The blank rows under the cursor of TERMINAL, from the bottom up.
+/**
+ * The blank rows under the cursor of TERMINAL, from the bottom up.
+ * @param {Terminal} terminal
+ */
 function blankBelow(terminal) {
   const buffer = terminal.buffer.active;
   let blank = 0;
@@ -72,12 +98,15 @@ function blankBelow(terminal) {
   return blank;
 }
 
-// Brings lines back from the scroll-back over the blank rows a change of
-// width leaves under the cursor: xterm.js re-wraps the rows, and the story
-// it freed them from stays above the screen. A terminal shows its last
-// lines, as xterm.js does after a change of height, which this one is: the
-// blank rows taken away, then given back. Call it once what the terminal
-// was given since the resize (the line drawn anew) is parsed.
+/**
+ * Brings lines back from the scroll-back over the blank rows a change of
+ * width leaves under the cursor: xterm.js re-wraps the rows, and the story
+ * it freed them from stays above the screen. A terminal shows its last
+ * lines, as xterm.js does after a change of height, which this one is: the
+ * blank rows taken away, then given back. Call it once what the terminal
+ * was given since the resize (the line drawn anew) is parsed.
+ * @param {Terminal} terminal
+ */
 export function showLastLines(terminal) {
   const blank = blankBelow(terminal);
   if (!blank || terminal.buffer.active.baseY === 0) return;
@@ -86,13 +115,21 @@ export function showLastLines(terminal) {
   terminal.resize(cols, rows);
 }
 
+/**
+ * @param {Terminal} terminal
+ * @param {HTMLElement} screen
+ * @param {HTMLElement} controls
+ */
 export function fitTerminal(terminal, screen, controls) {
-  // The box xterm.js draws a character in at SIZE px; a size it does not
-  // have is scaled from the one it has, so that fitting changes the font
-  // only when the size it needs changes.
+  /**
+   * The box xterm.js draws a character in at SIZE px; a size it does not
+   * have is scaled from the one it has, so that fitting changes the font
+   * only when the size it needs changes.
+   * @param {number} size
+   */
   function cell(size) {
     const { width, height } = cellSize(terminal);
-    const scale = size / terminal.options.fontSize;
+    const scale = size / (terminal.options.fontSize ?? size);
     return { width: width * scale, height: height * scale };
   }
 
@@ -101,8 +138,9 @@ export function fitTerminal(terminal, screen, controls) {
     // beside the columns, not over them.
     const gutter = scrollBarRoom(terminal);
     const kept = gutter + "px";
-    if (terminal.element.style.getPropertyValue("--scroll-bar-room") !== kept) {
-      terminal.element.style.setProperty("--scroll-bar-room", kept);
+    const { style } = elementOf(terminal);
+    if (style.getPropertyValue("--scroll-bar-room") !== kept) {
+      style.setProperty("--scroll-bar-room", kept);
     }
     const room = roomOf(screen, controls, gutter);
     const size = fontFor(room, cell);

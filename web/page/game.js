@@ -17,9 +17,13 @@ import { createPacing } from "./pacing.js";
 // killed, has exited and has ended, its status and those waiting on it),
 // and the CHANGES told when a game starts or ends.
 
-// Answers those that wait for the game to wait (the tests), once it
-// waits for input that has not come, or has ended, with all it wrote on
-// the screen.
+/**
+ * Answers those that wait for the game to wait (the tests), once it
+ * waits for input that has not come, or has ended, with all it wrote on
+ * the screen.
+ * @param {G} g
+ * @param {Run} run
+ */
 function settle(g, run) {
   if (!run.waiters.length || run.pacing.busy() || run.output.busy() ||
       !(run.ended || run.host.waiting())) {
@@ -37,7 +41,11 @@ function settle(g, run) {
   });
 }
 
-// The game was killed: nothing of it is written after.
+/**
+ * The game was killed: nothing of it is written after.
+ * @param {G} g
+ * @param {Run} run
+ */
 function killed(g, run) {
   run.killed = true;
   run.pacing.stop();
@@ -47,7 +55,11 @@ function killed(g, run) {
   if (run.exited && g.game === run) finish(g, run);
 }
 
-// The game has exited (with RUN.status) and all it wrote is shown.
+/**
+ * The game has exited (with RUN.status) and all it wrote is shown.
+ * @param {G} g
+ * @param {Run} run
+ */
 function finish(g, run) {
   run.ended = true;
   // Nothing invites typing once the game has ended: the field goes, and
@@ -65,25 +77,32 @@ function finish(g, run) {
   for (const change of g.changes) change();
 }
 
-// A new run of the game, not started: its host, its output drawn, and what
-// is typed paced into the line discipline, which hands it to the host.
+/**
+ * A new run of the game, not started: its host, its output drawn, and what
+ * is typed paced into the line discipline, which hands it to the host.
+ * @param {G} g
+ */
 function newRun(g) {
-  const run = { killed: false, exited: false, ended: false,
-                status: undefined, waiters: [] };
-  run.output = createOutput(g.screen.show, () => {
+  const output = createOutput(g.screen.show, () => {
     if (!run.exited) settle(g, run);
     else if (g.game === run) finish(g, run);
   });
-  run.host = createWasiHost((bytes) => run.output.push(bytes),
-                            { onWait: () => settle(g, run) });
-  run.discipline = createDiscipline({ line: g.line, writer: g.writer,
-    live: g.live, host: run.host, killed: () => killed(g, run) });
-  run.pacing = createPacing(run.discipline.take, () => settle(g, run));
+  const host = createWasiHost((bytes) => output.push(bytes),
+                              { onWait: () => settle(g, run) });
+  const discipline = createDiscipline({ line: g.line, writer: g.writer,
+    live: g.live, host, killed: () => killed(g, run) });
+  /** @type {Run} */
+  const run = { killed: false, exited: false, ended: false,
+                status: undefined, waiters: [], output, host, discipline,
+                pacing: createPacing(discipline.take, () => settle(g, run)) };
   return run;
 }
 
-// Starts a game: the terminal anew, after anything of the last game still
-// queued there, not before it.
+/**
+ * Starts a game: the terminal anew, after anything of the last game still
+ * queued there, not before it.
+ * @param {G} g
+ */
 function start(g) {
   const run = newRun(g);
   g.game = run;
@@ -106,7 +125,7 @@ function start(g) {
   else requestAnimationFrame(() => setTimeout(hide));
   for (const change of g.changes) change();
   // The end is shown once all the game wrote has been.
-  const exit = (status) => {
+  const exit = (/** @type {number | null | undefined} */ status) => {
     run.exited = true;
     run.status = status;
     if (g.game === run && !run.output.busy()) finish(g, run);
@@ -117,10 +136,25 @@ function start(g) {
   });
 }
 
-const taking = (game) => game && !game.ended && !game.killed;
+/**
+ * Whether GAME takes what is typed.
+ * @param {Run | null} game
+ * @returns {game is Run}
+ */
+const taking = (game) => game !== null && !game.ended && !game.killed;
 
-// What keys pressed send, in order with text; a key's own Ctrl-C or
-// Ctrl-\ at once, even while a paste is still being taken.
+/**
+ * The run being played: there is one from the first start on.
+ * @param {G} g
+ */
+const current = (g) => /** @type {Run} */ (g.game);
+
+/**
+ * What keys pressed send, in order with text; a key's own Ctrl-C or
+ * Ctrl-\ at once, even while a paste is still being taken.
+ * @param {G} g
+ * @param {string} data
+ */
 function keys(g, data) {
   if (!taking(g.game)) return;
   if (data === CTRL_C || data === CTRL_BACKSLASH) {
@@ -130,30 +164,40 @@ function keys(g, data) {
   g.game.pacing.keys(data);
 }
 
+/**
+ * The games played on PAGE.
+ * @param {Page} page
+ */
 export function createGames(page) {
+  /** @type {G} */
   const g = { ...page, game: null, changes: [] };
   return {
     start: () => start(g),
-    keys: (data) => keys(g, data),
+    keys: (/** @type {string} */ data) => keys(g, data),
     // Text, however it came (an input method, a paste, a drop): every
     // character of it is text but its line ends, which are Enter.
-    text: (data) => {
+    text: (/** @type {string} */ data) => {
       if (taking(g.game)) g.game.pacing.text(data);
     },
     // Calls CHANGE() each time a game starts or ends.
-    onChange: (change) => g.changes.push(change),
+    onChange: (/** @type {() => void} */ change) => g.changes.push(change),
     // Whether the field's own edits are the game's now.
     playing: () => taking(g.game) && !g.game.pacing.busy(),
     // The state of the game, and the most work in one task: characters
     // taken and echoed, reads served, bytes of output shown.
-    state: () => ({ ended: g.game.ended, status: g.game.status,
-      most: { taken: g.game.pacing.most(), echoed: g.writer.mostEchoed(),
-              reads: g.game.host.mostReads(), shown: g.game.output.most() } }),
+    state: () => {
+      const run = current(g);
+      return { ended: run.ended, status: run.status,
+        most: { taken: run.pacing.most(), echoed: g.writer.mostEchoed(),
+                reads: run.host.mostReads(), shown: run.output.most() } };
+    },
     // A promise of the moment the game waits for input ("prompt") or has
     // ended ("ended").
-    waiting: () => new Promise((answer) => {
-      g.game.waiters.push(answer);
-      settle(g, g.game);
+    waiting: () => new Promise((/** @type {(ending: Ending) => void} */
+      answer) => {
+      const run = current(g);
+      run.waiters.push(answer);
+      settle(g, run);
     }),
   };
 }

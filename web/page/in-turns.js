@@ -6,7 +6,13 @@
 // -1 to stop; idle() is called once nothing waits.
 import { handBack } from "../host/hand-back.js";
 
+/**
+ * @template T
+ * @param {(pending: T[]) => number} work
+ * @param {() => void} idle
+ */
 export function createInTurns(work, idle) {
+  /** @type {T[]} */
   let pending = [];
   let stopped = false;
   // The largest piece done in one task.
@@ -40,6 +46,7 @@ export function createInTurns(work, idle) {
   }
 
   return {
+    /** @param {T} item */
     push(item) {
       if (stopped) return;
       pending.push(item);

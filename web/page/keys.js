@@ -8,11 +8,18 @@
 // and put nothing else into it.
 const FIELD_KEYS = "axcvzy";
 
-// The action of the keydown EVENT (its key and modifiers), given whether
-// the field and the terminal have a selection: {type: "type", data},
-// {type: "scroll", pages}, {type: "copy", from: "terminal" or "field"}, or
-// {type: "nothing"} (the key is the page's, but does nothing here); null
-// when the key is left to the field or the browser.
+/**
+ * The action of the keydown EVENT (its key and modifiers), given whether
+ * the field and the terminal have a selection: {type: "type", data},
+ * {type: "scroll", pages}, {type: "copy", from: "terminal" or "field"}, or
+ * {type: "nothing"} (the key is the page's, but does nothing here); null
+ * when the key is left to the field or the browser.
+ * @param {KeyboardEvent} event
+ * @param {{ fieldSelected: boolean, terminalSelected: boolean }} selected
+ * @returns {{ type: "type", data: string } | { type: "scroll", pages: number }
+ *   | { type: "copy", from: "terminal" | "field" } | { type: "nothing" }
+ *   | null}
+ */
 export function keyAction(event, { fieldSelected, terminalSelected }) {
   if (event.isComposing || event.keyCode === 229 || event.altKey) {
     return null;
@@ -43,12 +50,15 @@ export function keyAction(event, { fieldSelected, terminalSelected }) {
   return null;
 }
 
-// Where the keydown EVENT takes the caret along the line (line.js moves
-// the field there first, on a line too long for it): "back", "forward",
-// to the line's "start" or "end", or "all" of it selected; null for any
-// other key. The Mac's Cmd+arrows go to the ends; Up and Down, which some
-// engines take to the field's ends and some not at all, move like the
-// arrows beside them.
+/**
+ * Where the keydown EVENT takes the caret along the line (line.js moves
+ * the field there first, on a line too long for it): "back", "forward",
+ * to the line's "start" or "end", or "all" of it selected; null for any
+ * other key. The Mac's Cmd+arrows go to the ends; Up and Down, which some
+ * engines take to the field's ends and some not at all, move like the
+ * arrows beside them.
+ * @param {KeyboardEvent} event
+ */
 export function reachOf(event) {
   if (event.isComposing) return null;
   const key = event.key;

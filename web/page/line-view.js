@@ -15,12 +15,19 @@ import { visible } from "./visible.js";
 const REDRAW_MAX = 65536;
 const REVERSE = ["\x1b[7m", "\x1b[27m"];
 
-// What is drawn after the field's text, for the echo.
+/**
+ * What is drawn after the field's text, for the echo.
+ * @param {V} v
+ */
 function afterOf(v) {
   return { cells: v.sizes.afterCells, last: v.beyond.lastAfter };
 }
 
-// The field's text from now on starts at the cursor, after TEXT drawn.
+/**
+ * The field's text from now on starts at the cursor, after TEXT drawn.
+ * @param {V} v
+ * @param {string} text
+ */
 function restart(v, text) {
   const { before } = v.at;
   v.at.before = before === null || before.length + text.length > REDRAW_MAX
@@ -33,8 +40,12 @@ function restart(v, text) {
                 reach: v.echo.reachOf(v.at.view, v.sizes.afterCells) };
 }
 
-// Nothing of the field drawn, the cursor at POS (not after a print); on
-// a new line, nothing drawn beyond it either.
+/**
+ * Nothing of the field drawn, the cursor at POS (not after a print); on
+ * a new line, nothing drawn beyond it either.
+ * @param {V} v
+ * @param {number} pos
+ */
 function startAt(v, pos, fresh = false) {
   v.at.view = { shown: NOTHING_SHOWN, lead: pos,
                 cursor: { pos, pending: false },
@@ -42,8 +53,12 @@ function startAt(v, pos, fresh = false) {
                   : v.echo.reachOf(v.at.view, v.sizes.afterCells) };
 }
 
-// Brings the terminal up to the field's STATE. A line whose end has gone
-// above the screen is drawn anew at its top (what scrolled away stays).
+/**
+ * Brings the terminal up to the field's STATE. A line whose end has gone
+ * above the screen is drawn anew at its top (what scrolled away stays).
+ * @param {V} v
+ * @param {Shown} state
+ */
 function draw(v, state) {
   const { wide } = v.at;
   if (wide && ((wide.ahead && state.from > 0) ||
@@ -64,8 +79,13 @@ function draw(v, state) {
   }
 }
 
-// Writes OUT, then the line's text before the field and SHOWN, the
-// cursor at its caret.
+/**
+ * Writes OUT, then the line's text before the field and SHOWN, the
+ * cursor at its caret.
+ * @param {V} v
+ * @param {string} out
+ * @param {Shown} shown
+ */
 function drawAnew(v, out, shown) {
   const lead = v.echo.cellsOf(v.at.before ?? "");
   out += (v.at.before ?? "") + v.echo.paint(shown, 0);
@@ -81,24 +101,33 @@ function drawAnew(v, out, shown) {
   v.write(out);
 }
 
-// Writes OUT, which leaves the cursor at CURSOR, then a long line anew
-// from its cell TOP to its end (what is selected in reverse video), the
-// cursor at the caret: SHOWN is the field's state, REACH where the line
-// then reaches.
+/**
+ * Writes OUT, which leaves the cursor at CURSOR, then a long line anew
+ * from its cell TOP to its end (what is selected in reverse video), the
+ * cursor at the caret: SHOWN is the field's state, REACH where the line
+ * then reaches.
+ * @param {V} v
+ * @param {number} top
+ * @param {string} out
+ * @param {Cursor} cursor
+ * @param {Shown} shown
+ * @param {number} reach
+ */
 function paintFrom(v, top, out, cursor, shown, reach) {
   const { lead } = v.at.view;
   const { cols, rows } = v.terminal;
-  const selected = (part, text) => (v.at.wide?.[part] && text
+  const selected = (/** @type {keyof Wide} */ part,
+    /** @type {string} */ text) => (v.at.wide?.[part] && text
     ? REVERSE[0] + visible(text) + REVERSE[1] : visible(text));
   const fieldEnd = lead + v.echo.cellsOf(shown.text);
   const end = fieldEnd + v.sizes.afterCells;
   // The first character of TEXT, which starts at cell FROM, at or past
   // TOP: [its index, its cell].
-  const onScreen = (text, from) => {
+  const onScreen = (/** @type {string} */ text, /** @type {number} */ from) => {
     let index = 0;
     let pos = from;
     while (pos < top && index < text.length) {
-      const ch = String.fromCodePoint(text.codePointAt(index));
+      const ch = String.fromCodePoint(text.codePointAt(index) ?? 0);
       pos += v.echo.cellsOf(ch);
       index += ch.length;
     }
@@ -109,9 +138,10 @@ function paintFrom(v, top, out, cursor, shown, reach) {
   const rest = v.beyond.lastAfter(end - Math.max(top, fieldEnd));
   // The line's own start, the game's prompt, where the screen shows it.
   const promptEnd = lead - v.sizes.aheadCells;
-  const [from, promptAt] = top < promptEnd && v.at.prompt !== null
-    ? onScreen(v.at.prompt, 0) : [0, null];
-  const prompt = promptAt === null ? "" : v.at.prompt.slice(from);
+  const shownPrompt = top < promptEnd ? v.at.prompt : null;
+  const [from, promptAt] = shownPrompt === null ? [0, 0]
+    : onScreen(shownPrompt, 0);
+  const prompt = shownPrompt?.slice(from) ?? "";
   const first = prompt ? promptAt : ahead.cells ? lead - ahead.cells
     : start < shown.text.length ? pos : end - rest.cells;
   out += v.echo.moveTo(cursor, first, cols).echo + "\x1b[J" + prompt +
@@ -125,9 +155,12 @@ function paintFrom(v, top, out, cursor, shown, reach) {
   v.write(out + back.echo);
 }
 
-// The echo that takes the cursor from the caret to the end of the line
-// (past what follows the field, its last cells drawn again, so that the
-// cursor is where a print leaves it).
+/**
+ * The echo that takes the cursor from the caret to the end of the line
+ * (past what follows the field, its last cells drawn again, so that the
+ * cursor is where a print leaves it).
+ * @param {V} v
+ */
 function moveToEnd(v) {
   const { shown, lead } = v.at.view;
   const fieldEnd = lead + v.echo.cellsOf(shown.text);
@@ -147,22 +180,38 @@ function moveToEnd(v) {
   return out;
 }
 
-// The end of a long line, as much as the screen holds, anew from the
-// screen's top (rows scrolled away stay as they were): the field's state
-// is STATE.
+/**
+ * The end of a long line, as much as the screen holds, anew from the
+ * screen's top (rows scrolled away stay as they were): the field's state
+ * is STATE.
+ * @param {V} v
+ * @param {Shown} state
+ */
 function paintEnd(v, state) {
   const end = v.at.view.lead + v.echo.cellsOf(state.text) + v.sizes.afterCells;
   const top = v.echo.topOf(end, v.terminal.cols, v.terminal.rows);
   paintFrom(v, top, "\x1b[H\x1b[J", { pos: top, pending: false }, state, end);
 }
 
-// All of a long line anew from the screen's top, the field's state STATE.
+/**
+ * All of a long line anew from the screen's top, the field's state STATE.
+ * @param {V} v
+ * @param {Shown} state
+ */
 function paintScreen(v, state) {
   const { reach, cursor } = v.at.view;
   paintFrom(v, v.echo.topOf(reach, v.terminal.cols, v.terminal.rows), "",
             cursor, state, reach);
 }
 
+/**
+ * The view of the line, drawn on TERMINAL by write(echo), ECHO (echo.js)
+ * and BEYOND (beyond.js) the line's.
+ * @param {Echo} echo
+ * @param {Beyond} beyond
+ * @param {Terminal} terminal
+ * @param {(echo: string) => void} write
+ */
 export function createLineView(echo, beyond, terminal, write) {
   const { sizes } = beyond;
   // What is drawn: VIEW, the field's text as shown, where it starts on the
@@ -174,6 +223,7 @@ export function createLineView(echo, beyond, terminal, write) {
   // its end), or both; drawn so. PROMPT: the text drawn on the line before
   // what is typed (the game's prompt; null: unknown), to draw a long line
   // anew whole once it is short again.
+  /** @type {V["at"]} */
   const at = {
     view: { shown: NOTHING_SHOWN, lead: 0, cursor: printedTo(0, 1),
             reach: 0 },
@@ -182,21 +232,27 @@ export function createLineView(echo, beyond, terminal, write) {
     prompt: "",
   };
 
+  /** @type {V} */
   const v = { echo, beyond, terminal, write, sizes, at };
   return {
-    restart: (text) => restart(v, text),
-    startAt: (pos, fresh) => startAt(v, pos, fresh),
-    draw: (state) => draw(v, state),
-    drawAnew: (out, shown) => drawAnew(v, out, shown),
-    paintEnd: (state) => paintEnd(v, state),
-    paintScreen: (state) => paintScreen(v, state),
+    restart: (/** @type {string} */ text) => restart(v, text),
+    startAt: (/** @type {number} */ pos, fresh = false) =>
+      startAt(v, pos, fresh),
+    draw: (/** @type {Shown} */ state) => draw(v, state),
+    drawAnew: (/** @type {string} */ out, /** @type {Shown} */ shown) =>
+      drawAnew(v, out, shown),
+    paintEnd: (/** @type {Shown} */ state) => paintEnd(v, state),
+    paintScreen: (/** @type {Shown} */ state) => paintScreen(v, state),
     moveToEnd: () => moveToEnd(v),
     ...marks(v),
   };
 }
 
-// The view's state as the line's other parts read and change it, by name:
-// what is drawn before the field and of it, the selection past it.
+/**
+ * The view's state as the line's other parts read and change it, by name:
+ * what is drawn before the field and of it, the selection past it.
+ * @param {V} v
+ */
 function marks(v) {
   const { at } = v;
   return {
@@ -207,6 +263,10 @@ function marks(v) {
     cursor: () => at.view.cursor,
     // The field's selection going on past it, {ahead, after}, or null.
     wide: () => at.wide,
+    /**
+     * @param {boolean} ahead
+     * @param {boolean} after
+     */
     markWide(ahead, after) {
       at.wide = { ahead, after };
     },
@@ -230,20 +290,31 @@ function marks(v) {
     backToPrompt() {
       at.before = at.prompt;
     },
-    // The game's output left the cursor at CURSOR; after a line end
-    // (LINE_STARTS) nothing is drawn before it on its line.
+    /**
+     * The game's output left the cursor at CURSOR; after a line end
+     * (LINE_STARTS) nothing is drawn before it on its line.
+     * @param {Cursor} cursor
+     * @param {boolean} lineStarts
+     */
     outputTo(cursor, lineStarts) {
       if (lineStarts) at.before = "";
       at.view.cursor = cursor;
     },
-    // The field now holds a part of the line that starts at LEAD, drawn as
-    // it was: its state is STATE.
+    /**
+     * The field now holds a part of the line that starts at LEAD, drawn as
+     * it was: its state is STATE.
+     * @param {number} lead
+     * @param {Shown} state
+     */
     fieldAt(lead, state) {
       at.before = null;
       at.view = { ...at.view, shown: state, lead };
     },
-    // The field's start is CELLS back on the line (the part ahead of it
-    // gone).
+    /**
+     * The field's start is CELLS back on the line (the part ahead of it
+     * gone).
+     * @param {number} cells
+     */
     leadBack(cells) {
       at.view = { ...at.view, lead: at.view.lead - cells };
     },

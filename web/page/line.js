@@ -20,32 +20,51 @@ import { visible } from "./visible.js";
 
 export { FIELD_MAX };
 
-// The length of the UTF-16 character that ends at AT in TEXT.
+/**
+ * The length of the UTF-16 character that ends at AT in TEXT.
+ * @param {string} text
+ * @param {number} at
+ */
 function sizeBefore(text, at) {
   return (text.charCodeAt(at - 1) & 0xfc00) === 0xdc00 && at > 1 ? 2 : 1;
 }
 
 const encoder = new TextEncoder();
 
-// The field as the other parts read it.
+/**
+ * The field as the other parts read it (a text field's selection is never
+ * null).
+ * @param {L} l
+ * @returns {FieldNow}
+ */
 function fieldNow({ field }) {
   return { value: field.value, start: field.selectionStart ?? 0,
            end: field.selectionEnd ?? 0,
            direction: field.selectionDirection ?? "none" };
 }
 
-// The field's state as the echo draws it.
-function stateNow({ field }) {
-  return fieldState(field.value, field.selectionStart, field.selectionEnd,
-                    field.selectionDirection);
+/**
+ * The field's state as the echo draws it.
+ * @param {L} l
+ */
+function stateNow(l) {
+  const { value, start, end, direction } = fieldNow(l);
+  return fieldState(value, start, end, direction);
 }
 
-// The terminal brought up to the field.
+/**
+ * The terminal brought up to the field.
+ * @param {L} l
+ */
 function draw(l) {
   l.shown.draw(stateNow(l));
 }
 
-// The field made to hold PUT (along.js): drawn as it was.
+/**
+ * The field made to hold PUT (along.js): drawn as it was.
+ * @param {L} l
+ * @param {Put} p
+ */
 function put(l, p) {
   l.field.value = p.value;
   if (p.drawn !== undefined) {
@@ -56,7 +75,11 @@ function put(l, p) {
   l.shown.fieldAt(p.lead, stateNow(l));
 }
 
-// Moves the field along a long line (along.js's slide).
+/**
+ * Moves the field along a long line (along.js's slide).
+ * @param {L} l
+ * @param {Reach} kind
+ */
 function slideTo(l, kind) {
   if (!l.beyond.long()) return;
   draw(l);
@@ -64,15 +87,21 @@ function slideTo(l, kind) {
   if (p) put(l, p);
 }
 
-// Draws the line as it is to be handed on: no selection, the caret at its
-// end.
+/**
+ * Draws the line as it is to be handed on: no selection, the caret at its
+ * end.
+ * @param {L} l
+ */
 function drawAtEnd(l) {
   l.field.setSelectionRange(l.field.value.length, l.field.value.length);
   draw(l);
 }
 
-// The field starts anew, empty; what was drawn of it stays, as part of
-// the line before the field's text.
+/**
+ * The field starts anew, empty; what was drawn of it stays, as part of
+ * the line before the field's text.
+ * @param {L} l
+ */
 function clear(l) {
   const drawn = visible(l.shown.drawnState().text);
   if (l.sizes.after) l.shown.forgetBefore();
@@ -82,12 +111,18 @@ function clear(l) {
   l.shown.promptIsBefore();
 }
 
+/**
+ * @param {L} l
+ */
 function dropBeyond(l) {
   l.beyond.clear();
   l.shown.unmarkWide();
 }
 
-// The echo has ended the line ("\r\n"): the next starts at the left.
+/**
+ * The echo has ended the line ("\r\n"): the next starts at the left.
+ * @param {L} l
+ */
 function newline(l) {
   l.field.value = "";
   dropBeyond(l);
@@ -95,10 +130,14 @@ function newline(l) {
   l.shown.startAt(0, true);
 }
 
-// The game wrote TEXT (as drawn: visible): what is drawn of the line so
-// far stays where it is, the cursor goes to its end, and the output
-// follows; the field's text is drawn anew after it. Returns the echo to
-// write before TEXT.
+/**
+ * The game wrote TEXT (as drawn: visible): what is drawn of the line so
+ * far stays where it is, the cursor goes to its end, and the output
+ * follows; the field's text is drawn anew after it. Returns the echo to
+ * write before TEXT.
+ * @param {L} l
+ * @param {string} text
+ */
 function output(l, text) {
   const rest = l.shown.moveToEnd();
   const drawn = visible(l.shown.drawnState().text);
@@ -116,11 +155,14 @@ function output(l, text) {
   return rest;
 }
 
-// After a resize, once the terminal has parsed all it was given: draws
-// the whole line anew at the new width, the cursor at the caret (of a
-// line longer than the field, what the screen holds of its end). The
-// terminal keeps the line that holds the cursor as it was, cut off or
-// split at the old width.
+/**
+ * After a resize, once the terminal has parsed all it was given: draws
+ * the whole line anew at the new width, the cursor at the caret (of a
+ * line longer than the field, what the screen holds of its end). The
+ * terminal keeps the line that holds the cursor as it was, cut off or
+ * split at the old width.
+ * @param {L} l
+ */
 function redraw(l) {
   if (l.beyond.long()) {
     l.shown.paintEnd(stateNow(l));
@@ -137,12 +179,16 @@ function redraw(l) {
                  l.shown.drawnState());
 }
 
-// Puts TEXT in the field at its caret, in place of any selection (past
-// the field too).
+/**
+ * Puts TEXT in the field at its caret, in place of any selection (past
+ * the field too).
+ * @param {L} l
+ * @param {string} text
+ */
 function insert(l, text) {
   const drop = l.shown.wide() && dropWide(l);
-  const { field } = l;
-  field.setRangeText(text, field.selectionStart, field.selectionEnd, "end");
+  const { start, end } = fieldNow(l);
+  l.field.setRangeText(text, start, end, "end");
   if (drop) l.shown.paintEnd(stateNow(l));
   if (l.field.value.length > FIELD_MAX) {
     draw(l);
@@ -150,11 +196,14 @@ function insert(l, text) {
   }
 }
 
-// Of a selection past the field, the parts beyond it go, before the
-// field's part is replaced. Returns whether what is drawn is to be drawn
-// anew after (all of it: the line is erased as by Ctrl-U instead).
+/**
+ * Of a selection past the field, the parts beyond it go, before the
+ * field's part is replaced. Returns whether what is drawn is to be drawn
+ * anew after (all of it: the line is erased as by Ctrl-U instead).
+ * @param {L} l
+ */
 function dropWide(l) {
-  const { ahead, after } = l.shown.wide();
+  const { ahead, after } = l.shown.wide() ?? { ahead: false, after: false };
   l.shown.unmarkWide();
   if (ahead && after) {
     erase(l);
@@ -169,26 +218,26 @@ function dropWide(l) {
   return true;
 }
 
-// Backspace typed as a character (not at the field, which edits itself).
+/**
+ * Backspace typed as a character (not at the field, which edits itself).
+ * @param {L} l
+ */
 function backspace(l) {
+  const { value, start, end } = fieldNow(l);
   if (l.shown.wide()) {
     if (dropWide(l)) {
-      l.field.setRangeText("", l.field.selectionStart, l.field.selectionEnd,
-                         "end");
+      const now = fieldNow(l);
+      l.field.setRangeText("", now.start, now.end, "end");
       l.shown.paintEnd(stateNow(l));
     }
-  } else if (l.field.selectionStart !== l.field.selectionEnd) {
-    l.field.setRangeText("", l.field.selectionStart, l.field.selectionEnd,
-                         "end");
-  } else if (l.field.selectionStart === 0 && l.sizes.ahead &&
-             (l.field.value || l.sizes.after)) {
+  } else if (start !== end) {
+    l.field.setRangeText("", start, end, "end");
+  } else if (start === 0 && l.sizes.ahead && (value || l.sizes.after)) {
     // Ahead of text still drawn after it: the field moves back over it.
     slideTo(l, "back");
     backspace(l);
-  } else if (l.field.selectionStart > 0) {
-    const caret = l.field.selectionStart;
-    l.field.setRangeText("", caret - sizeBefore(l.field.value, caret), caret,
-                       "end");
+  } else if (start > 0) {
+    l.field.setRangeText("", start - sizeBefore(value, start), start, "end");
   } else if (l.sizes.ahead) {
     draw(l);
     const gone = l.beyond.takeAhead(1);
@@ -198,8 +247,11 @@ function backspace(l) {
   }
 }
 
-// Ctrl-U: the whole line is erased. A line longer than the screen takes
-// the screen's part of it.
+/**
+ * Ctrl-U: the whole line is erased. A line longer than the screen takes
+ * the screen's part of it.
+ * @param {L} l
+ */
 function erase(l) {
   l.shown.unmarkWide();
   drawAtEnd(l);
@@ -226,12 +278,17 @@ function erase(l) {
   l.shown.startAt(pos);
 }
 
-// An arrow, Home or End (REACH) over a selection past the field: the
-// caret goes to the selection's start or end, or the line's.
+/**
+ * An arrow, Home or End (REACH) over a selection past the field: the
+ * caret goes to the selection's start or end, or the line's.
+ * @param {L} l
+ * @param {Reach} reach
+ */
 function collapse(l, reach) {
   const back = reach === "back" || reach === "start";
   const wide = l.shown.wide();
-  let caret = back ? l.field.selectionStart : l.field.selectionEnd;
+  const { start, end } = fieldNow(l);
+  let caret = back ? start : end;
   if (reach === "start" || (back && wide?.ahead)) {
     slideTo(l, "start");
     caret = 0;
@@ -244,11 +301,15 @@ function collapse(l, reach) {
   l.shown.paintScreen(stateNow(l));
 }
 
-// Before the keydown EVENT reaches the field: "erase" when it is a
-// Backspace (or Delete) the field cannot do, for the line discipline to
-// do; "done" when the key has been done here (a selection past the field,
-// or an arrow while there is one); otherwise the field is moved where the
-// caret goes, and null leaves the key to the field.
+/**
+ * Before the keydown EVENT reaches the field: "erase" when it is a
+ * Backspace (or Delete) the field cannot do, for the line discipline to
+ * do; "done" when the key has been done here (a selection past the field,
+ * or an arrow while there is one); otherwise the field is moved where the
+ * caret goes, and null leaves the key to the field.
+ * @param {L} l
+ * @param {KeyboardEvent} event
+ */
 function onKey(l, event) {
   const plan = keyPlan(event, fieldNow(l), l.beyond, l.shown.wide());
   if (plan === null || plan === "erase") return plan;
@@ -268,16 +329,27 @@ function onKey(l, event) {
   return "done";
 }
 
-// Text the field took in itself since mark() (as it made it: a text field
-// turns line ends into spaces) goes back out of it.
+/**
+ * Text the field took in itself since mark() (as it made it: a text field
+ * turns line ends into spaces) goes back out of it.
+ * @param {L} l
+ */
 function takeBack(l) {
   const { field, marked } = l;
-  const end = field.selectionStart ?? 0;
+  const end = fieldNow(l).start;
   const taken = field.value.length - marked.length + marked.end -
     marked.start;
   field.setRangeText("", Math.max(0, end - taken), end, "end");
 }
 
+/**
+ * The line of FIELD, drawn on TERMINAL, whose characters take widthOf(ch)
+ * cells; write(echo) draws.
+ * @param {HTMLInputElement} field
+ * @param {(ch: string) => number} widthOf
+ * @param {(echo: string) => void} write
+ * @param {Terminal} terminal
+ */
 export function createLine(field, widthOf, write, terminal) {
   const echo = createEcho(widthOf);
   const beyond = createBeyond(echo.cellsOf);
@@ -287,6 +359,7 @@ export function createLine(field, widthOf, write, terminal) {
   // The field as it was at the last mark(): where text it took in itself
   // begins.
   const marked = { length: 0, start: 0, end: 0 };
+  /** @type {L} */
   const l = { field, echo, beyond, shown, terminal, sizes, write, marked };
   return {
     draw: () => draw(l),
@@ -294,18 +367,17 @@ export function createLine(field, widthOf, write, terminal) {
     moveToEnd: shown.moveToEnd,
     clear: () => clear(l),
     newline: () => newline(l),
-    output: (text) => output(l, text),
+    output: (/** @type {string} */ text) => output(l, text),
     redraw: () => redraw(l),
-    insert: (text) => insert(l, text),
+    insert: (/** @type {string} */ text) => insert(l, text),
     backspace: () => backspace(l),
     erase: () => erase(l),
-    onKey: (event) => onKey(l, event),
+    onKey: (/** @type {KeyboardEvent} */ event) => onKey(l, event),
     // The field as it is now is where what it takes in itself begins; that
     // text taken back out of it.
     mark() {
-      Object.assign(marked, { length: field.value.length,
-                              start: field.selectionStart ?? 0,
-                              end: field.selectionEnd ?? 0 });
+      const { value, start, end } = fieldNow(l);
+      Object.assign(marked, { length: value.length, start, end });
     },
     takeBack: () => takeBack(l),
     // The terminal was reset: nothing is drawn, the cursor at the start;
@@ -328,14 +400,14 @@ export function createLine(field, widthOf, write, terminal) {
     fieldSelected: () => field.selectionStart !== field.selectionEnd,
     // The whole line typed so far, and END, as the bytes the game reads, in
     // parts; and its first LIMIT characters, to be heard.
-    bytes: (end) => beyond.bytesAhead()
+    bytes: (/** @type {string} */ end) => beyond.bytesAhead()
       .concat([encoder.encode(field.value + beyond.textAfter() + end)]),
-    heard: (limit) => (beyond.firstAhead(limit) + field.value +
-                       beyond.firstAfter(limit)).slice(0, limit),
+    heard: (/** @type {number} */ limit) => (beyond.firstAhead(limit) +
+      field.value + beyond.firstAfter(limit)).slice(0, limit),
     // What is selected of the line, and whether it goes on past the field.
     selected: () => (shown.wide()?.ahead ? beyond.firstAhead(Infinity)
       : "") +
-      field.value.slice(field.selectionStart, field.selectionEnd) +
+      field.value.slice(fieldNow(l).start, fieldNow(l).end) +
       (shown.wide()?.after ? beyond.textAfter() : ""),
     wide: () => shown.wide() !== null,
     // Whether nothing has been typed on the line.

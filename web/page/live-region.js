@@ -10,6 +10,9 @@ const LOG_KEEP = 200;
 // What the region keeps of a piece at most: who speaks may cut it there.
 export const HEARD_MOST = LOG_CHUNK + 1;
 
+/**
+ * @param {HTMLElement} log
+ */
 export function createLiveRegion(log) {
   let spoken = "";
   let timer = 0;
@@ -25,11 +28,14 @@ export function createLiveRegion(log) {
       log.appendChild(document.createElement("div")).textContent = text;
     }
     while (log.childElementCount > LOG_KEEP) {
-      log.firstElementChild.remove();
+      log.firstElementChild?.remove();
     }
   }
 
   return {
+    /**
+     * @param {string} text
+     */
     speak(text) {
       if (!spoken) {
         timer = window.setTimeout(flush, 100);

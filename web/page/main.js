@@ -18,14 +18,24 @@ import { createWriter } from "./writer.js";
 import { cellWidth, missing, noFirstSelectionDraw, noScrollBoxStop }
   from "./xterm-insides.js";
 
+/**
+ * The page's element ID: page.html has each the script asks for.
+ * @param {string} id
+ */
+function byId(id) {
+  const element = document.getElementById(id);
+  if (!element) throw new Error("the page has no #" + id);
+  return element;
+}
+
 // The module rides in the page as base64 (#game, a block no browser
 // runs): decoded at once, in this script, so that the engine compiles it
 // (away from the page's thread) while the page is set up, and the game
 // writes its opening before the first frame is drawn. (Gzipped, what it
 // saved in reading went in unpacking it.)
 function compileGame() {
-  const stored = document.getElementById("game");
-  const text = stored.textContent;
+  const stored = byId("game");
+  const text = stored.textContent ?? "";
   stored.remove();
   if (typeof WebAssembly !== "object") {
     return Promise.reject(new Error("no WebAssembly"));
@@ -33,8 +43,11 @@ function compileGame() {
   return WebAssembly.compile(fromBase64(text));
 }
 
-// The bytes of the base64 TEXT: by the engine where it can, else in a plain
-// loop (many times faster than a callback a byte).
+/**
+ * The bytes of the base64 TEXT: by the engine where it can, else in a plain
+ * loop (many times faster than a callback a byte).
+ * @param {string} text
+ */
 function fromBase64(text) {
   // @ts-ignore: newer than the typings
   if (typeof Uint8Array.fromBase64 === "function") {
@@ -54,19 +67,18 @@ const gameModule = compileGame();
 let cannotRun = false;
 gameModule.catch(() => {
   cannotRun = true;
-  document.getElementById("cannot").hidden = false;
+  byId("cannot").hidden = false;
 });
 
-const again = document.getElementById("again");
-const box = document.getElementById("terminal");
-const field = /** @type {HTMLInputElement} */ (document.getElementById(
-  "line"));
-const hint = document.getElementById("hint");
+const again = byId("again");
+const box = byId("terminal");
+const field = /** @type {HTMLInputElement} */ (byId("line"));
+const hint = byId("hint");
 // Made at the size the fit will most likely give it, so that it is
 // measured and drawn once.
 const FONT = "courier-new, courier, monospace";
-const likely = likelySize(FONT, document.getElementById("screen"),
-                          document.getElementById("controls"));
+const likely = likelySize(FONT, byId("screen"),
+                          byId("controls"));
 const terminal = new Terminal({
   cols: likely.cols,
   rows: likely.rows,
@@ -94,19 +106,20 @@ noScrollBoxStop(terminal);
 // The terminal takes no input of its own, and nothing listens to what it
 // would send (a focus report, say), so none of it can reach the game: the
 // line's field takes it all. (Its stdin stays on for parseNextWriteAtOnce.)
-terminal.textarea.disabled = true;
-terminal.textarea.setAttribute("aria-hidden", "true");
+const own = /** @type {HTMLTextAreaElement} */ (terminal.textarea);
+own.disabled = true;
+own.setAttribute("aria-hidden", "true");
 followColours(terminal);
 
 // The one way into the terminal, for the game's output and every echo.
 const writer = createWriter(terminal);
 const line = createLine(field, (ch) => cellWidth(terminal, ch),
                         writer.echo, terminal);
-const live = createLiveRegion(document.getElementById("log"));
+const live = createLiveRegion(byId("log"));
 const screen = createScreen({ line, writer, live });
 const games = createGames({
   writer, line, screen, live, again, hint,
-  save: createSaveButton(document.getElementById("save"), terminal),
+  save: createSaveButton(byId("save"), terminal),
   module: gameModule,
   cannotRun: () => cannotRun,
 });
@@ -118,11 +131,11 @@ function toPrompt() {
   const buffer = terminal.buffer.active;
   if (buffer.viewportY !== buffer.baseY) terminal.scrollToBottom();
 }
-const keys = (data) => {
+const keys = (/** @type {any} */ data) => {
   toPrompt();
   games.keys(data);
 };
-const text = (data) => {
+const text = (/** @type {any} */ data) => {
   toPrompt();
   games.text(data);
 };
@@ -140,17 +153,19 @@ box.addEventListener("click", () => {
 });
 
 // Copy and paste by touch.
-const touch = touchClipboard(document.getElementById("copy"),
-                             document.getElementById("paste"), terminal, {
+const touch = touchClipboard(byId("copy"),
+                             byId("paste"), terminal, {
   playing: games.playing,
   text,
   focus: () => (games.playing() ? field : again),
 });
 games.onChange(() => touch.update(games.playing()));
 
-const { cell } = fitTerminal(terminal, document.getElementById("screen"),
-                             document.getElementById("controls"));
-swipeToScroll(terminal, box, () => cell(terminal.options.fontSize).height);
+const { cell } = fitTerminal(terminal, byId("screen"),
+                             byId("controls"));
+// The box a character is drawn in now.
+const cellNow = () => cell(terminal.options.fontSize ?? likely.size);
+swipeToScroll(terminal, box, () => cellNow().height);
 
 // The field sits at the cursor, where an input method shows what it is
 // composing (once a frame at most, however often the cursor moves).
@@ -162,7 +177,7 @@ function place() {
   placing = true;
   requestAnimationFrame(() => {
     placing = false;
-    const { width, height } = cell(terminal.options.fontSize);
+    const { width, height } = cellNow();
     const buffer = terminal.buffer.active;
     // The style keeps it inside the terminal's box (--cursor-x), so that
     // placing it reads no layout: a forced layout a frame, all through a
@@ -202,7 +217,7 @@ window.vask = {
   state: games.state,
   waiting: games.waiting,
   onOutput: screen.onOutput,
-  cell: () => cell(terminal.options.fontSize),
+  cell: () => cellNow(),
   missingInsides: () => missing(terminal),
 };
 games.start();

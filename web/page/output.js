@@ -13,6 +13,10 @@ import { createInTurns } from "./in-turns.js";
 // The most bytes of the game's output shown in one task.
 export const PIECE = 65536;
 
+/**
+ * @param {(text: string) => void} show
+ * @param {() => void} idle
+ */
 export function createOutput(show, idle) {
   const decoder = new TextDecoder();
   // Shows the next piece of what waits: short writes that waited behind a
@@ -35,10 +39,13 @@ export function createOutput(show, idle) {
     if (text) show(text);
     return PIECE - room;
   }, idle);
-  // What the game has written in this run: it runs to its next read in
-  // one go, so a microtask comes after all of it. A short run is joined
-  // into one write; a long one (a name of megabytes) goes as it came,
-  // uncopied, a piece per task.
+  /**
+   * What the game has written in this run: it runs to its next read in
+   * one go, so a microtask comes after all of it. A short run is joined
+   * into one write; a long one (a name of megabytes) goes as it came,
+   * uncopied, a piece per task.
+   * @type {Uint8Array[]}
+   */
   let written = [];
   function ranOut() {
     const parts = written;
@@ -58,7 +65,10 @@ export function createOutput(show, idle) {
   }
   return {
     ...output,
-    // BYTES, which the caller no longer changes.
+    /**
+     * BYTES, which the caller no longer changes.
+     * @param {Uint8Array} bytes
+     */
     push(bytes) {
       if (!bytes.length) return;
       if (!written.length) queueMicrotask(ranOut);

@@ -13,9 +13,14 @@ import { createInTurns } from "./in-turns.js";
 export const SLICE = 32768;
 const LINE_ENDS = /\r?\n/g;
 
+/**
+ * @param {(data: string, asText: boolean) => boolean} take
+ * @param {() => void} idle
+ */
 export function createPacing(take, idle) {
   // Takes the next slice of what waits.
-  const queue = createInTurns((pending) => {
+  const queue = createInTurns((
+    /** @type {Array<{ data: string, asText: boolean }>} */ pending) => {
     const { data: waiting, asText } = pending[0];
     let data = waiting;
     if (data.length > SLICE) {
@@ -36,7 +41,7 @@ export function createPacing(take, idle) {
   const { push, ...rest } = queue;
   return {
     ...rest,
-    keys: (data) => push({ data, asText: false }),
-    text: (data) => push({ data, asText: true }),
+    keys: (/** @type {string} */ data) => push({ data, asText: false }),
+    text: (/** @type {string} */ data) => push({ data, asText: true }),
   };
 }

@@ -12,6 +12,10 @@ function canDownload() {
     "function" && "download" in document.createElement("a");
 }
 
+/**
+ * @param {HTMLElement} button
+ * @param {Terminal} terminal
+ */
 export function createSaveButton(button, terminal) {
   const label = button.textContent;
   button.addEventListener("click", () => {

@@ -3,14 +3,17 @@
 // whole (rows joined where the terminal wrapped them), control characters
 // as the terminal draws them; UTF-8, LF line ends.
 
-// The text of BUFFER (an xterm.js buffer): its logical lines, trailing
-// spaces dropped, and the empty lines at its end.
+/**
+ * The text of BUFFER (an xterm.js buffer): its logical lines, trailing
+ * spaces dropped, and the empty lines at its end.
+ * @param {import("@xterm/xterm").IBuffer} buffer
+ */
 export function storyText(buffer) {
   const lines = [];
   for (let y = 0; y < buffer.length; y++) {
     const row = buffer.getLine(y);
-    const text = row.translateToString(true);
-    if (row.isWrapped && lines.length) lines[lines.length - 1] += text;
+    const text = row?.translateToString(true) ?? "";
+    if (row?.isWrapped && lines.length) lines[lines.length - 1] += text;
     else lines.push(text);
   }
   const trimmed = lines.map((line) => line.trimEnd());
@@ -18,9 +21,12 @@ export function storyText(buffer) {
   return trimmed.map((line) => line + "\n").join("");
 }
 
-// The file's name on the day DATE: the game's and the day's.
+/**
+ * The file's name on the day DATE: the game's and the day's.
+ * @param {Date} date
+ */
 export function storyName(date) {
-  const two = (n) => String(n).padStart(2, "0");
+  const two = (/** @type {number} */ n) => String(n).padStart(2, "0");
   return "vask-rpg-story-" + date.getFullYear() + "-" +
     two(date.getMonth() + 1) + "-" + two(date.getDate()) + ".txt";
 }

@@ -13,15 +13,26 @@ const STOP = 0.03;
 // A finger that rests this long before it lifts does not throw the story.
 const REST_MS = 100;
 
-// Scrolls TERMINAL by swipes on ELEMENT; rowHeight() is a row's height in
-// CSS pixels.
+/**
+ * Scrolls TERMINAL by swipes on ELEMENT; rowHeight() is a row's height in
+ * CSS pixels.
+ * @param {Terminal} terminal
+ * @param {HTMLElement} element
+ * @param {() => number} rowHeight
+ */
 export function swipeToScroll(terminal, element, rowHeight) {
+  /**
+   * @type {number | null}
+   */
   let lastY = null;
   let lastTime = 0;
   let velocity = 0;
   let rest = 0; // a part of a row moved, not yet scrolled
   let glide = 0;
 
+  /**
+   * @param {number} pixels
+   */
   function scrollBy(pixels) {
     rest += pixels / rowHeight();
     const lines = Math.trunc(rest);
@@ -63,7 +74,7 @@ export function swipeToScroll(terminal, element, rowHeight) {
       return;
     }
     let last = performance.now();
-    const step = (now) => {
+    const step = (/** @type {number} */ now) => {
       const time = now - last;
       last = now;
       scrollBy(velocity * time);

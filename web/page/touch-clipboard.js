@@ -9,9 +9,15 @@ import { copy } from "./clipboard.js";
 // How long a refused Paste says so.
 const REFUSED_MS = 3000;
 
-// GAME: playing() says whether the line takes typing, text(text) puts
-// text in,
-// focus() is where the focus goes back to.
+/**
+ * GAME: playing() says whether the line takes typing, text(text) puts
+ * text in,
+ * focus() is where the focus goes back to.
+ * @param {HTMLElement} copyButton
+ * @param {HTMLElement} pasteButton
+ * @param {Terminal} terminal
+ * @param {{ playing: () => boolean, text: (text: string) => void, focus: () => HTMLElement }} game
+ */
 export function touchClipboard(copyButton, pasteButton, terminal, game) {
   const finger = window.matchMedia?.("(pointer: coarse)");
   for (const button of [copyButton, pasteButton]) {
@@ -52,8 +58,11 @@ export function touchClipboard(copyButton, pasteButton, terminal, game) {
     }
   });
   return {
-    // Shows Paste while a game takes typing, where the pointer is a finger;
-    // a new game starts with it as it was.
+    /**
+     * Shows Paste while a game takes typing, where the pointer is a finger;
+     * a new game starts with it as it was.
+     * @param {boolean} playing
+     */
     update(playing) {
       if (playing) relabel();
       pasteButton.hidden = !(playing && finger?.matches &&

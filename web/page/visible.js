@@ -5,7 +5,10 @@
 // terminal's echoctl show them: ^X for C0 and DEL (^?), M-^X for C1.
 const CONTROLS = /[\x00-\x09\x0b-\x1f\x7f-\x9f]/g;
 
-// The visible form of one control character CH.
+/**
+ * The visible form of one control character CH.
+ * @param {string} ch
+ */
 export function visibleForm(ch) {
   const code = ch.charCodeAt(0);
   if (code === 0x7f) return "^?";
@@ -13,8 +16,11 @@ export function visibleForm(ch) {
   return "^" + String.fromCharCode(code + 64);
 }
 
-// TEXT without its control characters but "\n", as a screen reader is
-// told it.
+/**
+ * TEXT without its control characters but "\n", as a screen reader is
+ * told it.
+ * @param {string} text
+ */
 export function withoutControls(text) {
   return text.replace(CONTROLS, "");
 }
@@ -24,13 +30,19 @@ export function withoutControls(text) {
 const LONE_HALF = new RegExp("[\\ud800-\\udbff](?![\\udc00-\\udfff])|" +
                              "(?<![\\ud800-\\udbff])[\\udc00-\\udfff]", "g");
 
-// TEXT with every control character but "\n" in its visible form, and
-// every lone surrogate as U+FFFD.
+/**
+ * TEXT with every control character but "\n" in its visible form, and
+ * every lone surrogate as U+FFFD.
+ * @param {string} text
+ */
 export function visible(text) {
   return text.replace(CONTROLS, visibleForm).replace(LONE_HALF, "\ufffd");
 }
 
-// Whether CH is drawn in a visible form rather than as itself.
+/**
+ * Whether CH is drawn in a visible form rather than as itself.
+ * @param {string} ch
+ */
 export function isControl(ch) {
   CONTROLS.lastIndex = 0;
   return CONTROLS.test(ch);

@@ -16,6 +16,9 @@ const MODES = "\x1b[?25h\x1b[?45h";
 const RESET = "\x1bc" + MODES;
 const HIDE_CURSOR = "\x1b[?25l";
 
+/**
+ * @param {Terminal} terminal
+ */
 export function createWriter(terminal) {
   // The longest echo since the last reset, a count the tests read.
   let mostEchoed = 0;
@@ -23,6 +26,10 @@ export function createWriter(terminal) {
   // builds its buffers anew (7 ms of the first prompt's path at CPU x1).
   let written = false;
 
+  /**
+   * @param {string} text
+   * @param {number} piece
+   */
   function inPieces(text, piece) {
     written = true;
     for (let at = 0; at < text.length; at += piece) {
@@ -31,15 +38,21 @@ export function createWriter(terminal) {
   }
 
   return {
-    // The echo of what was typed: text made visible, and the echo's moves.
+    /**
+     * The echo of what was typed: text made visible, and the echo's moves.
+     * @param {string} text
+     */
     echo(text) {
       parseNextWriteAtOnce(terminal);
       inPieces(text, ECHO_PIECE);
       mostEchoed = Math.max(mostEchoed, text.length);
     },
-    // What the game wrote, made visible: a short write (a prompt, the
-    // opening) parsed at once as an echo is, so that it is drawn in the
-    // next frame.
+    /**
+     * What the game wrote, made visible: a short write (a prompt, the
+     * opening) parsed at once as an echo is, so that it is drawn in the
+     * next frame.
+     * @param {string} text
+     */
     output(text) {
       if (text.length <= ECHO_PIECE) parseNextWriteAtOnce(terminal);
       inPieces(text, OUTPUT_PIECE);
@@ -62,7 +75,7 @@ export function createWriter(terminal) {
       terminal.write(HIDE_CURSOR);
     },
     // Calls DONE once the terminal has parsed all it was given.
-    after: (done) => terminal.write("", done),
+    after: (/** @type {(() => void) | undefined} */ done) => terminal.write("", done),
     mostEchoed: () => mostEchoed,
   };
 }

@@ -8,6 +8,32 @@
 // background is drawn on, the drawn screen, its rows (a div each), the
 // cursor's cell and the selection's layer. Stand in for public ways to
 // find what is drawn where.
+/**
+ * The insides used below, as this xterm.js has them (missing() checks
+ * them against the terminal).
+ * @typedef {{
+ *   unicodeService: { getStringCellWidth: (text: string) => number },
+ *   _showCursor: () => void,
+ *   _renderService: { dimensions: { css: { cell: { width: number,
+ *     height: number } } }, _needsSelectionRefresh: boolean },
+ *   _writeBuffer: { handleUserInput: () => void } }} Core
+ */
+
+/**
+ * TERMINAL's insides.
+ * @param {Terminal} terminal
+ * @returns {Core}
+ */
+const coreOf = (terminal) =>
+  /** @type {{ _core: Core }} */ (/** @type {unknown} */ (terminal))._core;
+
+/**
+ * TERMINAL's element: it has one once opened, as the page's has.
+ * @param {Terminal} terminal
+ */
+export const elementOf = (terminal) =>
+  /** @type {HTMLElement} */ (terminal.element);
+
 export const DOM = {
   viewport: ".xterm-viewport",
   background: ".xterm-scrollable-element",
@@ -18,70 +44,101 @@ export const DOM = {
   selection: ".xterm-selection",
 };
 
-// The cells CH takes: stands in for a public string width.
+/**
+ * The cells CH takes: stands in for a public string width.
+ * @param {Terminal} terminal
+ * @param {string} ch
+ */
 export function cellWidth(terminal, ch) {
-  return terminal._core.unicodeService.getStringCellWidth(ch);
+  return coreOf(terminal).unicodeService.getStringCellWidth(ch);
 }
 
-// Shows the cursor: xterm.js draws it only once its own input has had the
-// focus, which on this page it never has. Stands in for a public "cursor
-// ready".
+/**
+ * Shows the cursor: xterm.js draws it only once its own input has had the
+ * focus, which on this page it never has. Stands in for a public "cursor
+ * ready".
+ * @param {Terminal} terminal
+ */
 export function showCursor(terminal) {
-  terminal._core._showCursor();
+  coreOf(terminal)._showCursor();
 }
 
-// The box a character is drawn in, in CSS pixels, at the current font:
-// stands in for public cell dimensions.
+/**
+ * The box a character is drawn in, in CSS pixels, at the current font:
+ * stands in for public cell dimensions.
+ * @param {Terminal} terminal
+ */
 export function cellSize(terminal) {
-  const { width, height } = terminal._core._renderService.dimensions.css.cell;
+  const { width, height } = coreOf(terminal)._renderService.dimensions.css
+    .cell;
   return { width, height };
 }
 
-// Has the next write parsed at once, in this task, as xterm.js parses the
-// answer to its own input, rather than in a later one (a frame late). It
-// is a public call (input, as if the user had typed nothing, with the
-// terminal's stdin on and nothing listening to it); that it makes the next
-// write synchronous is xterm.js's inside (its write buffer's
-// handleUserInput). Stands in for a public "this write answers a key".
+/**
+ * Has the next write parsed at once, in this task, as xterm.js parses the
+ * answer to its own input, rather than in a later one (a frame late). It
+ * is a public call (input, as if the user had typed nothing, with the
+ * terminal's stdin on and nothing listening to it); that it makes the next
+ * write synchronous is xterm.js's inside (its write buffer's
+ * handleUserInput). Stands in for a public "this write answers a key".
+ * @param {Terminal} terminal
+ */
 export function parseNextWriteAtOnce(terminal) {
   terminal.input("", true);
 }
 
-// Spares TERMINAL, just opened, drawing all its rows twice in its first
-// frame: xterm.js draws a new renderer's selection there, every row anew,
-// and a new terminal has none. (That frame holds the opening here, 10 ms
-// of it at CPU x4.) Stands in for a public "nothing selected yet".
+/**
+ * Spares TERMINAL, just opened, drawing all its rows twice in its first
+ * frame: xterm.js draws a new renderer's selection there, every row anew,
+ * and a new terminal has none. (That frame holds the opening here, 10 ms
+ * of it at CPU x4.) Stands in for a public "nothing selected yet".
+ * @param {Terminal} terminal
+ */
 export function noFirstSelectionDraw(terminal) {
-  terminal._core._renderService._needsSelectionRefresh = false;
+  coreOf(terminal)._renderService._needsSelectionRefresh = false;
 }
 
-// The scrolling box of TERMINAL (an opened one).
-export const viewportOf = (terminal) =>
-  terminal.element.querySelector(DOM.viewport);
+/**
+ * The scrolling box of TERMINAL (an opened one).
+ * @param {Terminal} terminal
+ */
+export const viewportOf = (terminal) => /** @type {HTMLElement} */ (
+  elementOf(terminal).querySelector(DOM.viewport));
 
-// The room TERMINAL's own scroll bar takes beside its columns, in CSS
-// pixels (none where it is not drawn). Stands in for a public size.
+/**
+ * The room TERMINAL's own scroll bar takes beside its columns, in CSS
+ * pixels (none where it is not drawn). Stands in for a public size.
+ * @param {Terminal} terminal
+ */
 export function scrollBarRoom(terminal) {
-  const bar = terminal.element.querySelector(DOM.scrollBar);
-  return bar && getComputedStyle(bar).display !== "none" ? bar.offsetWidth
-    : 0;
+  const bar = elementOf(terminal).querySelector(DOM.scrollBar);
+  return bar instanceof HTMLElement &&
+    getComputedStyle(bar).display !== "none" ? bar.offsetWidth : 0;
 }
 
-// Keeps TERMINAL's scrolling box out of the Tab order: Chromium and Firefox
-// make a box that scrolls a stop of its own, with no name and none of the
-// terminal's keys (the field has them, Shift+PageUp among them). Stands in
-// for a public option.
+/**
+ * Keeps TERMINAL's scrolling box out of the Tab order: Chromium and Firefox
+ * make a box that scrolls a stop of its own, with no name and none of the
+ * terminal's keys (the field has them, Shift+PageUp among them). Stands in
+ * for a public option.
+ * @param {Terminal} terminal
+ */
 export function noScrollBoxStop(terminal) {
   viewportOf(terminal).tabIndex = -1;
 }
 
-// The names of the insides above that TERMINAL (an opened one, its cursor
-// shown) lacks.
+/**
+ * The names of the insides above that TERMINAL (an opened one, its cursor
+ * shown) lacks.
+ * @param {Terminal} terminal
+ */
 export function missing(terminal) {
-  const core = terminal._core;
+  /** @type {Partial<Core> | undefined} */
+  const core = coreOf(terminal);
   const drawn = Object.fromEntries(Object.entries(DOM).map(([name, css]) =>
     ["the DOM's " + css + " (" + name + ")",
      terminal.element?.querySelector(css) !== null]));
+  /** @type {Record<string, boolean>} */
   const checks = {
     "_core.unicodeService.getStringCellWidth":
       typeof core?.unicodeService?.getStringCellWidth === "function",
