@@ -47,25 +47,41 @@ const { values: args } = parseArgs({
     rounds: { type: "string", default: "5" },
   },
 });
+/** @type {boolean[]} */
 const verdicts = [];
 // The windows the page is opened in: a desktop's, and a phone's.
 /** @type {Array<[string, ReturnType<typeof viewport>]>} */
 const SIZES = ["desktop", "phone"].map((name) => [name, viewport(name)]);
 
+/**
+ * @param {string} label
+ * @param {string} value
+ * @param {boolean} ok
+ * @param {string} limit
+ */
 function figure(label, value, ok, limit) {
   verdicts.push(ok);
   console.log("  " + label.padEnd(44) + " " + String(value).padEnd(22) +
               " " + (ok ? "PASS" : "FAIL") + "  (" + limit + ")");
 }
 
+/**
+ * @param {string} label
+ * @param {string} value
+ */
 function line(label, value) {
   console.log("  " + label.padEnd(44) + " " + value);
 }
 
-const kib = (path) => (statSync(path).size / 1024).toFixed(1) + " KiB";
-const median = (xs) => xs.slice().sort((a, b) => a - b)[xs.length >> 1];
+const kib = (/** @type {string} */ path) =>
+  (statSync(path).size / 1024).toFixed(1) + " KiB";
+const median = (/** @type {number[]} */ xs) =>
+  xs.slice().sort((a, b) => a - b)[xs.length >> 1];
 
-// Builds the page with the game compiled at LEVEL; returns its tree.
+/**
+ * Builds the page with the game compiled at LEVEL; returns its tree.
+ * @param {string} level
+ */
 function buildPage(level) {
   const tree = join(build, level.slice(1));
   /** @type {import("node:child_process").ExecFileSyncOptions} */
@@ -79,14 +95,23 @@ function buildPage(level) {
   return tree;
 }
 
-// The page a build made, whatever its version.
+/**
+ * The page a build made, whatever its version.
+ * @param {string} tree
+ */
 function pageOf(tree) {
   const dir = join(tree, "packages");
-  return join(dir, readdirSync(dir).find((name) => name.endsWith(".html")));
+  const page = readdirSync(dir).find((name) => name.endsWith(".html"));
+  if (!page) throw new Error(dir + " holds no page");
+  return join(dir, page);
 }
 
-// Writes build/NAME.html, a page with xterm.js alone and SCRIPT run after
-// it (META goes in its head); returns its path. The yardsticks.
+/**
+ * Writes build/NAME.html, a page with xterm.js alone and SCRIPT run after
+ * it (META goes in its head); returns its path. The yardsticks.
+ * @param {string} name
+ * @param {string} script
+ */
 function xtermPage(name, script, meta = "") {
   const xterm = join(root, "node_modules", "@xterm", "xterm");
   const page = "<!DOCTYPE html><html><head><meta charset=\"utf-8\">" +
@@ -100,10 +125,15 @@ function xtermPage(name, script, meta = "") {
   return path;
 }
 
-// A page that only opens xterm.js and writes the game's opening text.
-// The yardstick: xterm.js alone, in a page with the game page's viewport,
-// opened at the game page's size in that window (SIZE: cols, rows and
-// fontSize), writing OPENING. NAME tells the windows apart.
+/**
+ * A page that only opens xterm.js and writes the game's opening text.
+ * The yardstick: xterm.js alone, in a page with the game page's viewport,
+ * opened at the game page's size in that window (SIZE: cols, rows and
+ * fontSize), writing OPENING. NAME tells the windows apart.
+ * @param {string} opening
+ * @param {{ cols: number; rows: number; fontSize: number | undefined; }} size
+ * @param {string} name
+ */
 function yardstickPage(opening, size, name) {
   return xtermPage("xterm-only-" + name,
     "const t = new Terminal(" + JSON.stringify({ ...size, convertEol: true }) +
@@ -113,8 +143,13 @@ function yardstickPage(opening, size, name) {
     "initial-scale=1\">");
 }
 
-// The terminal's size and font on the page PATH in a window VIEW.
-async function geometry(browser, path, view) {
+/**
+ * The terminal's size and font on the page PATH in a window VIEW.
+ * @param {TestBrowser} browser
+ * @param {string} path
+ * @param {import("puppeteer-core").Viewport | null} [view]
+ */
+async function geometry(browser, path, view = null) {
   const page = await browser.newPage();
   await page.setViewport(view);
   await page.goto(pathToFileURL(path).href);
@@ -125,20 +160,30 @@ async function geometry(browser, path, view) {
   return size;
 }
 
-// Slows PAGE's CPU CPU times, as Chromium's throttling does (a slow
-// phone's, at 4); at 1 it is left alone.
+/**
+ * Slows PAGE's CPU CPU times, as Chromium's throttling does (a slow
+ * phone's, at 4); at 1 it is left alone.
+ * @param {TestPage} page
+ * @param {number} cpu
+ */
 async function slowDown(page, cpu) {
   if (cpu === 1) return;
   const cdp = await page.createCDPSession();
   await cdp.send("Emulation.setCPUThrottlingRate", { rate: cpu });
 }
 
-// Returns the median time, in ms, from opening each of PATHS to the first
-// prompt drawn on screen in a window VIEW, at CPU xCPU. The pages are
-// opened in turn, OPENS rounds, so that the machine's ups and downs fall on
-// all alike.
+/**
+ * Returns the median time, in ms, from opening each of PATHS to the first
+ * prompt drawn on screen in a window VIEW, at CPU xCPU. The pages are
+ * opened in turn, OPENS rounds, so that the machine's ups and downs fall on
+ * all alike.
+ * @param {TestBrowser} browser
+ * @param {string[]} paths
+ * @param {number} opens
+ * @param {import("puppeteer-core").Viewport | null} view
+ */
 async function timeToPrompt(browser, paths, opens, view, cpu = 1) {
-  const times = paths.map(() => []);
+  const times = paths.map(() => /** @type {number[]} */ ([]));
   for (let n = 0; n < opens; n++) {
     for (const [at, path] of paths.entries()) {
       const page = await browser.newPage();
@@ -158,8 +203,11 @@ async function timeToPrompt(browser, paths, opens, view, cpu = 1) {
   return times.map(median);
 }
 
-// A page where xterm.js echoes what is typed itself, from its own input:
-// the yardstick for the page's echo.
+/**
+ * A page where xterm.js echoes what is typed itself, from its own input:
+ * the yardstick for the page's echo.
+ * @param {string} opening
+ */
 function echoYardstick(opening) {
   return xtermPage("xterm-echo",
     "const t = new Terminal({ convertEol: true });" +
@@ -168,12 +216,19 @@ function echoYardstick(opening) {
     "t.write(" + JSON.stringify(opening) + ");t.focus();");
 }
 
-// The median frames (animation frames begun) and time, in ms, from a key's
-// keydown to its character drawn on the terminal, on each of PATHS (at
-// their first prompt), PRESSES times, with the CPU slowed CPU times. A
-// character drawn in the frame after its key counts 1.
+/**
+ * The median frames (animation frames begun) and time, in ms, from a key's
+ * keydown to its character drawn on the terminal, on each of PATHS (at
+ * their first prompt), PRESSES times, with the CPU slowed CPU times. A
+ * character drawn in the frame after its key counts 1.
+ * @param {TestBrowser} browser
+ * @param {string[]} paths
+ * @param {number} presses
+ * @param {number} cpu
+ */
 async function echoTime(browser, paths, presses, cpu) {
-  const seen = paths.map(() => ({ frames: [], ms: [] }));
+  const seen = paths.map(() => ({ frames: /** @type {number[]} */ ([]),
+                                  ms: /** @type {number[]} */ ([]) }));
   for (const [at, path] of paths.entries()) {
     const page = await browser.newPage();
     await page.goto(pathToFileURL(path).href);
@@ -183,6 +238,9 @@ async function echoTime(browser, paths, presses, cpu) {
     await slowDown(page, cpu);
     for (let n = 0; n < presses; n++) {
       await page.evaluate((rowsAt) => { window.vaskDrawn = new Promise((done) => {
+        /**
+         * @type {number | null}
+         */
         let frames = null;
         let start = 0;
         let tick = 0;
@@ -191,9 +249,9 @@ async function echoTime(browser, paths, presses, cpu) {
           tick = requestAnimationFrame(count);
         };
         count();
-        const rows = document.querySelector(rowsAt);
+        const rows = /** @type {Element} */ (document.querySelector(rowsAt));
         const drawn = new MutationObserver(() => {
-          if (frames === null || !rows.textContent.includes("7")) return;
+          if (frames === null || !rows.textContent?.includes("7")) return;
           drawn.disconnect();
           cancelAnimationFrame(tick);
           done({ frames, ms: performance.now() - start });
@@ -229,7 +287,11 @@ function buildNative() {
   return join(tree, "vask-rpg");
 }
 
-// Runs the native game on INPUT through a pipe; returns ms, or null.
+/**
+ * Runs the native game on INPUT through a pipe; returns ms, or null.
+ * @param {string} program
+ * @param {Buffer<ArrayBuffer>} input
+ */
 function native(program, input) {
   const start = process.hrtime.bigint();
   const run = spawnSync(program, [], { input, maxBuffer: 1 << 30 });
@@ -237,8 +299,12 @@ function native(program, input) {
   return run.status === 0 ? ms : null;
 }
 
-// Runs the module through the page's host with PIECES all queued; returns
-// ms, or null.
+/**
+ * Runs the module through the page's host with PIECES all queued; returns
+ * ms, or null.
+ * @param {WebAssembly.Module} module
+ * @param {Buffer[]} pieces
+ */
 async function hosted(module, pieces) {
   const host = createWasiHost(() => {});
   for (const piece of pieces) host.input(piece);
@@ -249,6 +315,10 @@ async function hosted(module, pieces) {
   return status === 0 ? ms : null;
 }
 
+/**
+ * @param {Buffer} bytes
+ * @param {number} size
+ */
 function cut(bytes, size) {
   const pieces = [];
   for (let at = 0; at < bytes.length; at += size) {
@@ -257,6 +327,9 @@ function cut(bytes, size) {
   return pieces;
 }
 
+/**
+ * @param {Buffer} bytes
+ */
 function lines(bytes) {
   const pieces = [];
   for (let at = 0; at < bytes.length;) {
@@ -267,14 +340,24 @@ function lines(bytes) {
   return pieces;
 }
 
-const rate = (bytes, ms) => (bytes / ms / 1000).toFixed(1) + " MB/s";
+const rate = (/** @type {number} */ bytes, /** @type {number} */ ms) =>
+  (bytes / ms / 1000).toFixed(1) + " MB/s";
 
+/**
+ * @param {string} label
+ */
 function failed(label) {
   figure(label, "failed", false, "the game must end with status 0");
 }
 
+/**
+ * @param {string} game
+ * @param {string} tree
+ * @param {number} turns
+ */
 function idleTurns(game, tree, turns) {
   const input = Buffer.from("0\n".repeat(turns) + "2\nSam\n");
+  /** @type {Array<[string, string, string[]]>} */
   const runs = [
     ["native game", game, []],
     ["through the page's host, under node", process.execPath,
@@ -294,9 +377,13 @@ function idleTurns(game, tree, turns) {
   }
 }
 
-// Input through the host, cut every way, against the native game through a
-// pipe: a 2, 1 MB of blank lines at the name prompt (which skips them), a
-// name.
+/**
+ * Input through the host, cut every way, against the native game through a
+ * pipe: a 2, 1 MB of blank lines at the name prompt (which skips them), a
+ * name.
+ * @param {string} game
+ * @param {string} tree
+ */
 async function inputRates(game, tree) {
   const module = await WebAssembly.compile(readFileSync(join(tree,
     "vask-rpg.async.wasm")));
@@ -307,15 +394,16 @@ async function inputRates(game, tree) {
   const ms = native(game, input);
   if (ms === null) failed("native game, through a pipe");
   else line("native game, through a pipe", rate(input.length, ms));
-  for (const [label, pieces] of [["1-byte pieces", cut(input, 1)],
-    ["3-byte pieces", cut(input, 3)], ["a line a piece", lines(input)]]) {
+  for (const [label, pieces] of /** @type {Array<[string, Buffer[]]>} */ ([
+    ["1-byte pieces", cut(input, 1)], ["3-byte pieces", cut(input, 3)],
+    ["a line a piece", lines(input)]])) {
     const hostMs = await hosted(module, pieces);
     if (hostMs === null) failed("through the host, " + label);
     else line("through the host, " + label, rate(input.length, hostMs));
   }
   // Linear: four times the lines take about four times as long.
-  const blank = (count) => lines(Buffer.from("2\n" + "\n".repeat(count) +
-                                             "Sam\n"));
+  const blank = (/** @type {number} */ count) =>
+    lines(Buffer.from("2\n" + "\n".repeat(count) + "Sam\n"));
   const small = await hosted(module, blank(100000));
   const large = await hosted(module, blank(400000));
   if (small === null || large === null) {
@@ -328,9 +416,12 @@ async function inputRates(game, tree) {
          "at most 6: linear is 4");
 }
 
-// A page with xterm.js alone, at SIZE (cols, rows and fontSize), that
-// writes what it is given in slices of the page's paste, handing the page
-// back between them as the page does: the yardstick for a long paste.
+/**
+ * A page with xterm.js alone, at SIZE (cols, rows and fontSize), that
+ * writes what it is given in slices of the page's paste, handing the page
+ * back between them as the page does: the yardstick for a long paste.
+ * @param {{ cols: number; rows: number; fontSize: number | undefined; }} size
+ */
 function writesYardstick(size) {
   return xtermPage("xterm-writes",
     "const t = new Terminal(" + JSON.stringify({ ...size, convertEol: true,
@@ -346,8 +437,14 @@ function writesYardstick(size) {
     "});");
 }
 
-// The worst stall of the timers of xterm.js alone (the page PATH, a
-// writesYardstick) writing TEXT, with the CPU slowed CPU times.
+/**
+ * The worst stall of the timers of xterm.js alone (the page PATH, a
+ * writesYardstick) writing TEXT, with the CPU slowed CPU times.
+ * @param {TestBrowser} browser
+ * @param {string} path
+ * @param {string} text
+ * @param {number} cpu
+ */
 async function writeStall(browser, path, text, cpu) {
   const page = await browser.newPage();
   try {
@@ -362,9 +459,16 @@ async function writeStall(browser, path, text, cpu) {
   }
 }
 
-// The worst stall of the page's timers while the game takes DURING, pasted
-// at a prompt, and runs on to its end, once each piece of BEFORE has been
-// pasted and taken; with the CPU slowed CPU times, as a slow phone's.
+/**
+ * The worst stall of the page's timers while the game takes DURING, pasted
+ * at a prompt, and runs on to its end, once each piece of BEFORE has been
+ * pasted and taken; with the CPU slowed CPU times, as a slow phone's.
+ * @param {TestBrowser} browser
+ * @param {string} path
+ * @param {string} label
+ * @param {string[]} before
+ * @param {string} during
+ */
 async function pasteStall(browser, path, label, before, during, cpu = 1,
                           way = "paste") {
   const stall = await stallOf(browser, path, before, during, cpu, way);
@@ -375,8 +479,16 @@ async function pasteStall(browser, path, label, before, during, cpu = 1,
   figure(label, stall.toFixed(0) + " ms", stall <= 100, "at most 100 ms");
 }
 
-// The worst stall of PASTESTALL's, or null if the game did not end.
+/**
+ * The worst stall of PASTESTALL's, or null if the game did not end.
+ * @param {TestBrowser} browser
+ * @param {string} path
+ * @param {string[]} before
+ * @param {string} during
+ * @param {number} cpu
+ */
 async function stallOf(browser, path, before, during, cpu, way = "paste") {
+  /** @type {Failures} */
   const failures = [];
   // Served, the clipboard open to it, for a paste through the clipboard.
   const page = await openPage(browser, path, failures,
@@ -389,10 +501,12 @@ async function stallOf(browser, path, before, during, cpu, way = "paste") {
     // field as a paste's event brings it (WAY "paste"), or as an input
     // method's commit does ("insert", CDP's, whose transfer the page then
     // counts too).
-    const hand = (text) => page.evaluate((t) => { window.vaskText = t; }, text);
+    const hand = (/** @type {string} */ text) => page.evaluate((t) => {
+      window.vaskText = t;
+    }, text);
     const cdp = await page.createCDPSession();
     // An input method's commit of the text, its line end the Enter key.
-    const insert = async (text) => {
+    const insert = async (/** @type {string} */ text) => {
       await cdp.send("Input.insertText", { text: text.replace(/\n$/, "") });
       if (text.endsWith("\n")) await page.keyboard.press("Enter");
     };
@@ -405,7 +519,8 @@ async function stallOf(browser, path, before, during, cpu, way = "paste") {
       await page.keyboard.press("KeyV");
       await page.keyboard.up("Control");
     };
-    const paste = (text) => way === "clipboard" ? clipboard()
+    const paste = (/** @type {string} */ text) =>
+      way === "clipboard" ? clipboard()
       : way === "insert" && !text.startsWith("\x15")
       ? insert(text) : page.evaluate(() => {
       const field = document.getElementById("line");
@@ -438,10 +553,16 @@ async function stallOf(browser, path, before, during, cpu, way = "paste") {
   }
 }
 
-// The 5 MB NAME pasted at CPU x4, ROUNDS times, each time beside xterm.js
-// alone writing what the page does then (the name echoed, then written
-// back): one run's worst stall hangs on how the browser orders two frames
-// and the tasks between them, and xterm.js's own frames take most of it.
+/**
+ * The 5 MB NAME pasted at CPU x4, ROUNDS times, each time beside xterm.js
+ * alone writing what the page does then (the name echoed, then written
+ * back): one run's worst stall hangs on how the browser orders two frames
+ * and the tasks between them, and xterm.js's own frames take most of it.
+ * @param {TestBrowser} browser
+ * @param {string} path
+ * @param {string} name
+ * @param {number} rounds
+ */
 async function slowPasteStalls(browser, path, name, rounds) {
   const size = await geometry(browser, path);
   const yardstick = writesYardstick(size);
@@ -456,16 +577,18 @@ async function slowPasteStalls(browser, path, name, rounds) {
     failed("a 5 MB name pasted at CPU x4");
     return;
   }
-  const show = (xs) => "median " + median(xs).toFixed(0) + ", worst " +
-    Math.max(...xs).toFixed(0) + " ms";
+  const ended = /** @type {number[]} */ (stalls);
+  const show = (/** @type {number[]} */ xs) => "median " +
+    median(xs).toFixed(0) + ", worst " + Math.max(...xs).toFixed(0) + " ms";
   line("xterm.js alone writing it, CPU x4, " + rounds + " runs", show(alone));
-  figure("the same, at CPU x4, " + rounds + " runs", show(stalls),
-         median(stalls) <= 100, "median at most 100 ms");
+  figure("the same, at CPU x4, " + rounds + " runs", show(ended),
+         median(ended) <= 100, "median at most 100 ms");
 }
 
 async function main() {
   mkdirSync(build, { recursive: true });
   console.log("Date:     " + new Date().toISOString().slice(0, 16));
+  /** @type {Record<string, string>} */
   const trees = args.opening ? { "-Oz": buildPage("-Oz") }
     : { "-Oz": buildPage("-Oz"), "-O2": buildPage("-O2") };
   console.log("\nSizes, the game compiled and asyncified at each level:");
@@ -521,7 +644,12 @@ async function main() {
   process.exitCode = verdicts.every(Boolean) ? 0 : 1;
 }
 
-// The echo and the long pastes, in the page of the tree CHOSEN.
+/**
+ * The echo and the long pastes, in the page of the tree CHOSEN.
+ * @param {TestBrowser} browser
+ * @param {string} chosen
+ * @param {string} opening
+ */
 async function othersInPage(browser, chosen, opening) {
   const echoes = [echoYardstick(opening), pageOf(chosen)];
   for (const cpu of [1, 4]) {

@@ -24,12 +24,16 @@ import { remote } from "./scenarios/remote.mjs";
 
 // Pages open at once in a test; in Firefox one, its browser being a test's
 // heaviest part: its scenarios run side by side as several tests instead.
+/** @type {Record<Engine, number>} */
 const PAGES_AT_ONCE = { chromium: 3, firefox: 1, webkit: 3 };
 // The files of scenarios, found in scenarios/: each that has SCENARIOS, by
 // its name. A file may say FIREFOX_TEST, the file whose Firefox test its
 // own few scenarios join.
 const folder = new URL("./scenarios/", import.meta.url);
-/** @type {Record<string, any>} */
+/**
+ * @type {Record<string, { SCENARIOS: Record<string, Scenario>,
+ *   WHERE?: Record<string, Where>, FIREFOX_TEST?: string }>}
+ */
 const FILES = {};
 for (const name of readdirSync(folder).filter((f) => f.endsWith(".mjs"))
   .sort()) {
@@ -38,8 +42,10 @@ for (const name of readdirSync(folder).filter((f) => f.endsWith(".mjs"))
 }
 // Every scenario, and where it runs: {engines, view, served, slowLoad,
 // noWasm, scriptsOff, axe, bySize, slow, alone}, by its name.
+/** @type {Record<string, Scenario>} */
 const SCENARIOS = Object.assign({}, ...Object.values(FILES)
   .map((f) => f.SCENARIOS));
+/** @type {Record<string, Where>} */
 const WHERE = Object.assign({}, ...Object.values(FILES).map((f) => f.WHERE));
 
 const { values: args, positionals } = parseArgs({
@@ -57,6 +63,9 @@ const { values: args, positionals } = parseArgs({
 });
 const scenario = positionals.join(", ");
 
+/**
+ * @param {string[]} lines
+ */
 function fail(lines) {
   console.log("FAIL: browser scenario " + scenario);
   for (const line of lines) {
@@ -65,8 +74,11 @@ function fail(lines) {
   process.exit(1);
 }
 
-// Reports the scenario skipped (CTest's code 77, a failure where every
-// test must run), and why, to the log CTest prints after the tests.
+/**
+ * Reports the scenario skipped (CTest's code 77, a failure where every
+ * test must run), and why, to the log CTest prints after the tests.
+ * @param {string} reason
+ */
 function skip(reason) {
   console.log("skipped: " + reason);
   if (process.env.VASK_SKIP_LOG) {
@@ -76,37 +88,56 @@ function skip(reason) {
   process.exit(77);
 }
 
-// Opens the page in a new tab of BROWSER, as openPage does; OPTIONS also:
-// slowLoad, the module held back until the scenario calls
-// window.vaskLetLoad() (window.vaskCompiled then tells when it has come);
-// noWasm, a browser without WebAssembly.
+/**
+ * Opens the page in a new tab of BROWSER, as openPage does; OPTIONS also:
+ * slowLoad, the module held back until the scenario calls
+ * window.vaskLetLoad() (window.vaskCompiled then tells when it has come);
+ * noWasm, a browser without WebAssembly.
+ * @param {TestBrowser} browser
+ * @param {Failures} failures
+ * @param {Where} [options]
+ */
 function open(browser, failures, options = {}) {
+  /** @type {[Function] | undefined} */
   let before;
   if (options.slowLoad) {
     before = [() => {
-      let letLoad;
-      const allowed = new Promise((resolve) => { letLoad = resolve; });
+      let letLoad = () => {};
+      const allowed = new Promise((resolve) => {
+        letLoad = () => resolve(undefined);
+      });
       window.vaskLetLoad = letLoad;
+      // Either way of compiling waits for the scenario.
+      const held = /** @type {Record<string, Function>} */ (
+        /** @type {unknown} */ (WebAssembly));
       for (const name of ["compile", "compileStreaming"]) {
-        const compile = WebAssembly[name];
-        WebAssembly[name] = (bytes) => {
+        const compile = held[name];
+        held[name] = (/** @type {unknown} */ bytes) => {
           window.vaskCompiled = allowed.then(() => compile(bytes));
           return window.vaskCompiled;
         };
       }
     }];
   } else if (options.noWasm) {
-    before = [() => { delete window.WebAssembly; }];
+    before = [() => {
+      delete (/** @type {{ WebAssembly?: unknown }} */ (window)).WebAssembly;
+    }];
   }
-  return openPage(browser, args.page, failures, { ...options, before });
+  return openPage(browser, String(args.page), failures,
+                  { ...options, before });
 }
 
-// The test that plays the scenario NAME of FILE in ENGINE, each a fresh
-// page: in Chromium, which starts in a third of a second, a test a file
-// (a behaviour); in WebKit, one for all its few; in Firefox (3.5 s to start
-// and close, one page at a time), a test a file but where the file joins
-// another's (FIREFOX_TEST), and one of its own for a scenario that says
-// so (WHERE's alone), so that each stays under 10 s.
+/**
+ * The test that plays the scenario NAME of FILE in ENGINE, each a fresh
+ * page: in Chromium, which starts in a third of a second, a test a file
+ * (a behaviour); in WebKit, one for all its few; in Firefox (3.5 s to start
+ * and close, one page at a time), a test a file but where the file joins
+ * another's (FIREFOX_TEST), and one of its own for a scenario that says
+ * so (WHERE's alone), so that each stays under 10 s.
+ * @param {Engine} engine
+ * @param {string} file
+ * @param {string} name
+ */
 function testOf(engine, file, name) {
   if (engine === "webkit") return "scenarios";
   if (engine !== "firefox") return file;
@@ -133,8 +164,9 @@ async function main() {
   if (!positionals.length || unknown.length) {
     fail(["no such scenario of the page's own: " + unknown.join(", ")]);
   }
+  /** @type {Failures} */
   const failures = [];
-  const engine = args.engine;
+  const engine = /** @type {Engine} */ (args.engine);
   if (!findBrowser(engine)) skip(NEEDS[engine]);
   // In Chromium, a few scenarios at once, each in a context (and so a
   // window, with the focus) of its own: most of a scenario's time is spent
@@ -143,7 +175,8 @@ async function main() {
   // all its pages. Firefox hides all tabs but one and WebKit's driver has
   // one page, so there each of the few is a browser of its own (each with
   // a clipboard of its own).
-  const clipboardOf = (where) => where.clipboard ?? where.served;
+  const clipboardOf = (/** @type {Where} */ where) =>
+    where.clipboard ?? where.served;
   const plays = positionals.flatMap((named) => {
     const [name, at] = named.split("@");
     const views = at ? [at] : args.views?.split(",") ??
@@ -165,7 +198,9 @@ async function main() {
   for (let n = 0; n < Math.min(PAGES_AT_ONCE[engine], rest.length); n++) {
     lanes.push({ plays: rest, own: !apart });
   }
+  /** @type {Map<typeof plays[number], Failures>} */
   const seenBy = new Map(plays.map((p) => [p, []]));
+  /** @type {Promise<TestBrowser>[]} */
   const browsers = [];
   // Scroll bars that take room, as on a desktop (headless Chromium hides
   // them unless told).
@@ -176,15 +211,19 @@ async function main() {
     return started;
   };
   const shared = rest.length && apart ? launch() : null;
+  /** @param {{ plays: typeof plays, own: boolean }} lane */
   async function lane({ plays: queue, own }) {
-    const browser = own ? await launch() : await shared;
-    while (queue.length) {
-      const play = queue.shift();
+    const browser = own ? await launch() : /** @type {TestBrowser} */ (
+      await shared);
+    for (let play = queue.shift(); play; play = queue.shift()) {
       const { name, view } = play;
-      const seen = seenBy.get(play);
+      const seen = /** @type {Failures} */ (seenBy.get(play));
       const where = WHERE[name] ?? {};
-      const context = own ? browser
-        : await /** @type {any} */ (browser).createBrowserContext();
+      // In Chromium, a context of the browser: a page opens in it alike.
+      const context = own ? browser : /** @type {TestBrowser} */ (
+        /** @type {unknown} */ (await /** @type {import("puppeteer-core")
+          .Browser} */ (/** @type {unknown} */ (browser))
+          .createBrowserContext()));
       // WebKit's driver has one page a browser, which keeps the window the
       // last scenario left it (a phone's, say): each gets its own, or a
       // desktop's.
@@ -212,7 +251,7 @@ async function main() {
     await Promise.all(browsers.map(async (b) => (await b).close()));
   }
   for (const play of plays) {
-    failures.push(...seenBy.get(play).map((f) => play.label
+    failures.push(...(seenBy.get(play) ?? []).map((f) => play.label
       ? play.label + ": " + f : f));
   }
   if (failures.length) fail(failures);

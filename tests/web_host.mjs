@@ -24,9 +24,13 @@ const { values: args, positionals } = parseArgs({
   options: { wasm: { type: "string" }, case: { type: "string" } },
   allowPositionals: true,
 });
+/** @type {Failures} */
 const failures = [];
 
-// A small seeded generator, so a failure can be played again.
+/**
+ * A small seeded generator, so a failure can be played again.
+ * @param {number} seed
+ */
 function random(seed) {
   let state = seed >>> 0;
   return () => {
@@ -35,11 +39,18 @@ function random(seed) {
   };
 }
 
-// Runs the module with INPUT, a list of pieces, handed over as MODE says:
-// "queued" all before the game starts, "wait" each once the game waits for
-// it. Returns { status, output, work } (output as one Buffer, work as
-// host.work() tells it).
+/**
+ * Runs the module with INPUT, a list of pieces, handed over as MODE says:
+ * "queued" all before the game starts, "wait" each once the game waits for
+ * it. Returns { status, output, work } (output as one Buffer, work as
+ * host.work() tells it).
+ * @param {WebAssembly.Module} module
+ * @param {Buffer[]} pieces
+ * @param {"queued" | "wait"} mode
+ * @param {{ yieldEveryMs?: number }} [options]
+ */
 async function play(module, pieces, mode, options = {}) {
+  /** @type {Buffer[]} */
   const parts = [];
   const host = createWasiHost((bytes) => parts.push(Buffer.from(bytes)),
                               options);
@@ -60,16 +71,26 @@ async function play(module, pieces, mode, options = {}) {
   return { status, output: Buffer.concat(parts), work: host.work() };
 }
 
-// Where two outputs first differ, shown readably.
+/**
+ * Where two outputs first differ, shown readably.
+ * @param {Buffer} expected
+ * @param {Buffer} actual
+ */
 function firstDifference(expected, actual) {
   let at = 0;
   while (at < expected.length && expected[at] === actual[at]) at++;
-  const show = (b) => JSON.stringify(b.subarray(at, at + 40).toString("latin1"));
+  const show = (/** @type {Buffer} */ b) =>
+    JSON.stringify(b.subarray(at, at + 40).toString("latin1"));
   return "first difference at byte " + at + " of " + expected.length +
     " (got " + actual.length + "): expected " + show(expected) + ", got " +
     show(actual);
 }
 
+/**
+ * TEXT's bytes in pieces, cut at POINTS.
+ * @param {string} text
+ * @param {number[]} points
+ */
 function cut(text, points) {
   const bytes = Buffer.from(text, "latin1");
   const at = [0, ...points.slice().sort((a, b) => a - b), bytes.length];
@@ -80,14 +101,18 @@ function cut(text, points) {
   return pieces;
 }
 
+/**
+ * @param {WebAssembly.Module} module
+ */
 async function longNames(module) {
-  const base = caseWithName(args.case);
+  const base = caseWithName(String(args.case));
   const next = random(20261223);
   // Lengths between 1 KB and 200 KB, 1.25 times apart, so that every size
   // at which the name's buffer grows (and moves) is crossed.
   const lengths = [];
   for (let n = 1024; n < 200 * 1024; n = Math.ceil(n * 1.25)) lengths.push(n);
   lengths.push(200 * 1024, 3 * 1024 * 1024);
+  /** @type {Array<[string, "wait" | "queued", { yieldEveryMs?: number }]>} */
   const ways = [
     ["each piece waited for", "wait", {}],
     ["every read yielding", "queued", { yieldEveryMs: 0 }],
@@ -117,11 +142,16 @@ async function longNames(module) {
   }
 }
 
-// Plays INPUT (its pieces, and the output's length) queued, and holds the
-// host's work to its size: each byte copied at most twice (into the queue,
-// out to the game), and compaction moving no more entries than there are
-// pieces. A host that copies or moves the queue per piece or per read
-// fails at once, however fast the machine.
+/**
+ * Plays INPUT (its pieces, and the output's length) queued, and holds the
+ * host's work to its size: each byte copied at most twice (into the queue,
+ * out to the game), and compaction moving no more entries than there are
+ * pieces. A host that copies or moves the queue per piece or per read
+ * fails at once, however fast the machine.
+ * @param {WebAssembly.Module} module
+ * @param {string} what
+ * @param {{ pieces: Buffer[], length: number }} input
+ */
 async function linear(module, what, input) {
   const run = await play(module, input.pieces, "queued");
   const { work } = run;
@@ -137,11 +167,14 @@ async function linear(module, what, input) {
   }
 }
 
+/**
+ * @param {WebAssembly.Module} module
+ */
 async function linearTime(module) {
-  const base = caseWithName(args.case);
+  const base = caseWithName(String(args.case));
   // Blank lines at the name prompt, handed over a line a piece as the page
   // does: each is one read.
-  const lines = (count) => {
+  const lines = (/** @type {number} */ count) => {
     const first = base.input("Sam");
     const at = first.indexOf("\n") + 1;
     const pieces = [Buffer.from(first.slice(0, at))];
@@ -151,7 +184,7 @@ async function linearTime(module) {
   };
   await linear(module, "400K queued lines", lines(400000));
   // A long name in 3-byte pieces.
-  const tiny = (size) => {
+  const tiny = (/** @type {number} */ size) => {
     const name = "n".repeat(size);
     const bytes = Buffer.from(base.input(name), "latin1");
     const pieces = [];
@@ -165,7 +198,7 @@ async function linearTime(module) {
 
 async function refusesUnknownImports() {
   // A module that imports only path_open.
-  const name = (s) => [s.length, ...Buffer.from(s)];
+  const name = (/** @type {string} */ s) => [s.length, ...Buffer.from(s)];
   const imports = [1, ...name("wasi_snapshot_preview1"), ...name("path_open"),
     0, 0];
   const bytes = new Uint8Array([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0,
@@ -176,12 +209,14 @@ async function refusesUnknownImports() {
     await createWasiHost(() => {}).run(module);
     failures.push("the host ran a module that needs path_open");
   } catch (error) {
-    if (!/wasi_snapshot_preview1\.path_open/.test(error.message)) {
-      failures.push("the refusal does not name the import: " + error.message);
+    const said = String(/** @type {Error} */ (error).message);
+    if (!/wasi_snapshot_preview1\.path_open/.test(said)) {
+      failures.push("the refusal does not name the import: " + said);
     }
   }
 }
 
+/** @type {Record<string, (module: WebAssembly.Module) => Promise<void>>} */
 const tests = {
   "refuses-unknown-imports": refusesUnknownImports,
   "long-names": longNames,
@@ -193,7 +228,10 @@ if (!test) {
               " [--wasm M --case C]");
   process.exit(2);
 }
-await test(args.wasm && await WebAssembly.compile(readFileSync(args.wasm)));
+// The module, where the test plays one.
+const module = args.wasm ? await WebAssembly.compile(readFileSync(args.wasm))
+  : /** @type {WebAssembly.Module} */ (/** @type {unknown} */ (null));
+await test(module);
 if (failures.length) {
   console.log("FAIL: web host " + positionals[0]);
   for (const failure of failures) console.log(failure);

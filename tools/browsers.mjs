@@ -15,6 +15,7 @@ import { Capabilities, Key, WebDriver } from "selenium-webdriver";
 import { HttpClient, Executor as HttpExecutor }
   from "selenium-webdriver/http/index.js";
 
+/** @type {Record<Engine, [string, string[]]>} */
 const PROGRAMS = {
   chromium: ["CHROMIUM", ["chromium", "chromium-browser", "google-chrome"]],
   firefox: ["FIREFOX", ["firefox-esr", "firefox"]],
@@ -28,6 +29,9 @@ export const NEEDS = {
   webkit: "needs WebKitGTK's WebDriver and Xvfb",
 };
 
+/**
+ * @param {import("fs").PathLike} path
+ */
 function executable(path) {
   try {
     accessSync(path, constants.X_OK);
@@ -37,13 +41,19 @@ function executable(path) {
   }
 }
 
+/**
+ * @param {string} name
+ */
 function onPath(name) {
   return (process.env.PATH || "").split(delimiter)
     .map((dir) => join(dir, name)).find(executable) ?? null;
 }
 
-// Returns ENGINE's program ($CHROMIUM, $FIREFOX or $WEBKIT_WEBDRIVER, else
-// the first of its names on the PATH), or null where it cannot run here.
+/**
+ * Returns ENGINE's program ($CHROMIUM, $FIREFOX or $WEBKIT_WEBDRIVER, else
+ * the first of its names on the PATH), or null where it cannot run here.
+ * @param {Engine} engine
+ */
 export function findBrowser(engine = "chromium") {
   const [variable, names] = PROGRAMS[engine];
   const found = process.env[variable] ||
@@ -58,11 +68,16 @@ export function findBrowser(engine = "chromium") {
 // Starts ENGINE headless (its program found by findBrowser unless given);
 // returns an object with newPage() and close(), the page having the part of
 // puppeteer's Page that the tests use. OPTIONS go on to puppeteer.
-/** @param {{ executablePath?: string, [option: string]: any }} [given] */
-export function launchBrowser(engine = "chromium", given = {}) {
+/**
+ * @param {Engine} [engine]
+ * @param {{ executablePath?: string | null, [option: string]: any }} [given]
+ * @returns {Promise<TestBrowser>}
+ */
+export async function launchBrowser(engine = "chromium", given = {}) {
   let { executablePath, ...options } = given;
-  executablePath ??= findBrowser(engine);
+  executablePath ??= findBrowser(engine) ?? undefined;
   if (engine === "webkit") {
+    if (!executablePath) throw new Error("WebKit " + NEEDS.webkit);
     return launchWebKit(executablePath);
   }
   if (engine === "firefox") {
@@ -91,7 +106,8 @@ function freePort() {
   });
 }
 
-const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const pause = (/** @type {number} */ ms) =>
+  new Promise((resolve) => setTimeout(resolve, ms));
 
 // selenium-webdriver's keys for puppeteer's key names.
 const SELENIUM_KEYS = { Enter: Key.ENTER, Backspace: Key.BACK_SPACE,
@@ -100,7 +116,9 @@ const SELENIUM_KEYS = { Enter: Key.ENTER, Backspace: Key.BACK_SPACE,
   ArrowLeft: Key.ARROW_LEFT, ArrowUp: Key.ARROW_UP,
   ArrowRight: Key.ARROW_RIGHT, ArrowDown: Key.ARROW_DOWN,
   Delete: Key.DELETE, F2: Key.F2 };
-const keyOf = (name) => SELENIUM_KEYS[name] ??
+/** @type {(name: string) => string} */
+const keyOf = (name) => SELENIUM_KEYS[
+  /** @type {keyof typeof SELENIUM_KEYS} */ (name)] ??
   (name.startsWith("Key") ? name.slice(3).toLowerCase() : name);
 
 // Starts an Xvfb display that Xvfb itself picks among the free ones, so
@@ -113,7 +131,7 @@ function startXvfb() {
   { stdio: ["ignore", "ignore", "ignore", "pipe"] });
   return new Promise((resolve, reject) => {
     let said = "";
-    xvfb.stdio[3].on("data", (data) => {
+    xvfb.stdio[3]?.on("data", (data) => {
       said += data;
       if (said.includes("\n")) resolve([xvfb, ":" + said.trim()]);
     });
@@ -121,11 +139,15 @@ function startXvfb() {
   });
 }
 
-// Starts WebKitWebDriver on a free port in DISPLAY; returns [the process,
-// its address]. It cannot pick a port itself: one found free may be taken
-// before the driver binds it, so the driver must be seen to answer as a
-// WebDriver on it, or it is started again on another.
-/** @returns {Promise<[import("node:child_process").ChildProcess, string]>} */
+/**
+ * Starts WebKitWebDriver on a free port in DISPLAY; returns [the process,
+ * its address]. It cannot pick a port itself: one found free may be taken
+ * before the driver binds it, so the driver must be seen to answer as a
+ * WebDriver on it, or it is started again on another.
+ * @returns {Promise<[import("node:child_process").ChildProcess, string]>}
+ * @param {string} driverPath
+ * @param {string} display
+ */
 async function startDriver(driverPath, display) {
   for (let tries = 0; ; tries++) {
     const port = await freePort();
@@ -157,30 +179,42 @@ const IN_PAGE = "const done = arguments[arguments.length - 1];" +
   "r: performance.getEntriesByType('resource').map((x) => x.name) }), " +
   "(e) => done({ x: String(e) }));";
 
-// WebKit through WebKitWebDriver, in an Xvfb display of its own, driven
-// by selenium-webdriver; the page it returns has the part of puppeteer's
-// Page that the tests use.
+/**
+ * WebKit through WebKitWebDriver, in an Xvfb display of its own, driven
+ * by selenium-webdriver; the page it returns has the part of puppeteer's
+ * Page that the tests use.
+ * @param {string} driverPath
+ */
 async function launchWebKit(driverPath) {
   const [xvfb, display] = await startXvfb();
   const [server, base] = await startDriver(driverPath, display);
   const capabilities = new Capabilities({ "webkitgtk:browserOptions": {
     binary: MINIBROWSER.find(executable), args: ["--automation"] } });
-  let driver = null;
+  /** @type {WebDriver | null} */
+  let session = null;
   // The browser may not take a session the moment its driver answers.
-  for (let tries = 0; !driver; tries++) {
+  for (let tries = 0; !session; tries++) {
     try {
-      driver = await WebDriver.createSession(
+      session = await WebDriver.createSession(
         new HttpExecutor(new HttpClient(base)), capabilities);
     } catch (error) {
       if (tries > 50) throw error;
       await pause(100);
     }
   }
+  const driver = session;
   await driver.manage().setTimeouts({ script: COMMAND_MS });
+  /** @type {Record<string, Array<(event: any) => void>>} */
   const handlers = { pageerror: [], console: [], request: [] };
+  /** @type {Array<[Function, unknown[]]>} */
   const onLoad = [];
   const seen = new Set();
 
+  /**
+   * FN run in the page with ARGS, as puppeteer's evaluate does.
+   * @param {Function} fn
+   * @param {unknown[]} args
+   */
   async function evaluate(fn, ...args) {
     const value = await driver.executeAsyncScript(
       IN_PAGE.replace("FN", fn.toString()), ...args);
@@ -197,7 +231,7 @@ async function launchWebKit(driverPath) {
     }
     return value.v;
   }
-  const keys = (list) => {
+  const keys = (/** @type {Array<[boolean, string]>} */ list) => {
     const actions = driver.actions();
     for (const [down, key] of list) {
       if (down) actions.keyDown(key);
@@ -206,12 +240,16 @@ async function launchWebKit(driverPath) {
     return actions.perform();
   };
   const page = {
-    on: (event, handler) => handlers[event]?.push(handler),
+    on: (/** @type {string} */ event,
+         /** @type {(event: any) => void} */ handler) =>
+      handlers[event]?.push(handler),
     // Run once the page has loaded, the nearest WebDriver comes to it.
-    evaluateOnNewDocument: async (fn, ...args) => onLoad.push([fn, args]),
-    setViewport: ({ width, height }) =>
+    evaluateOnNewDocument: async (/** @type {Function} */ fn,
+      /** @type {unknown[]} */ ...args) => onLoad.push([fn, args]),
+    setViewport: (/** @type {{ width: number, height: number }} */
+      { width, height }) =>
       driver.manage().window().setRect({ width, height }),
-    goto: async (url) => {
+    goto: async (/** @type {string} */ url) => {
       await driver.get(url);
       // The navigation's answer can come before the page takes scripts.
       await driver.wait(async () => (await driver.executeScript(
@@ -230,21 +268,26 @@ async function launchWebKit(driverPath) {
       await driver.getWindowHandle()),
     // One page for the session: the next goto makes it fresh.
     close: async () => {},
-    click: (selector) => evaluate((selector) =>
-      document.querySelector(selector).click(), selector),
+    click: (/** @type {string} */ selector) => evaluate((
+      /** @type {string} */ selector) => /** @type {HTMLElement} */ (
+      document.querySelector(selector)).click(), selector),
     // The window's content as a PNG, at PATH.
-    screenshot: async ({ path }) => writeFileSync(path, Buffer.from(
+    screenshot: async (/** @type {{ path: string }} */ { path }) =>
+      writeFileSync(path, Buffer.from(
       await driver.takeScreenshot(), "base64")),
     keyboard: {
-      type: (text) => keys([...text].flatMap((ch) => [[true, ch],
-                                                      [false, ch]])),
-      press: (name) => keys([[true, keyOf(name)], [false, keyOf(name)]]),
-      down: (name) => keys([[true, keyOf(name)]]),
-      up: (name) => keys([[false, keyOf(name)]]),
+      type: (/** @type {string} */ text) => keys([...text].flatMap((ch) =>
+        /** @type {Array<[boolean, string]>} */ ([[true, ch], [false, ch]]))),
+      press: (/** @type {string} */ name) =>
+        keys([[true, keyOf(name)], [false, keyOf(name)]]),
+      down: (/** @type {string} */ name) => keys([[true, keyOf(name)]]),
+      up: (/** @type {string} */ name) => keys([[false, keyOf(name)]]),
     },
   };
+  // The part of puppeteer's Page the tests use.
+  const testPage = /** @type {TestPage} */ (/** @type {unknown} */ (page));
   return {
-    newPage: async () => page,
+    newPage: async () => testPage,
     close: async () => {
       await driver.quit().catch(() => {});
       server.kill();

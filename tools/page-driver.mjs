@@ -12,7 +12,10 @@ const WINDOWS = JSON.parse(readFileSync(new URL("./windows.json",
                                                 import.meta.url), "utf8"));
 export const VIEWS = WINDOWS.views;
 
-// Puppeteer's viewport for a window VIEW (a name of VIEWS, or its form).
+/**
+ * Puppeteer's viewport for a window VIEW (a name of VIEWS, or its form).
+ * @param {string} view
+ */
 export function viewport(view) {
   const match = /^(\d+)x(\d+)(?:@(\d+))?(,touch)?$/.exec(VIEWS[view] ?? view);
   if (!match) throw new Error("not a window: " + view);
@@ -25,8 +28,12 @@ export function viewport(view) {
 // How long the tests wait for the game to wait, at most.
 export const WAIT_MS = 10000;
 
-// Serves FILE, and nothing else, as a static web host would; returns its
-// address.
+/**
+ * Serves FILE, and nothing else, as a static web host would; returns its
+ * address.
+ * @param {string} file
+ * @returns {Promise<string>}
+ */
 function serve(file) {
   const body = readFileSync(file);
   const server = createServer((request, response) => {
@@ -46,12 +53,20 @@ function serve(file) {
   }));
 }
 
-// Opens the page FILE in a new tab of BROWSER, with every page error,
-// console error and request but the page's own put in FAILURES. OPTIONS:
-// served (from a local web server), clipboard (open to the page, served),
-// axe (axe-core may be put in), view (a window, as viewport takes it),
-// scriptsOff (the page's scripts do not run), before (a function run in
-// the page before its scripts, with its args).
+/**
+ * Opens the page FILE in a new tab of BROWSER, with every page error,
+ * console error and request but the page's own put in FAILURES. OPTIONS:
+ * served (from a local web server), clipboard (open to the page, served),
+ * axe (axe-core may be put in), view (a window, as viewport takes it),
+ * scriptsOff (the page's scripts do not run), before (a function run in
+ * the page before its scripts, with its args).
+ * @param {TestBrowser} browser
+ * @param {string} file
+ * @param {Failures} failures
+ * @param {{ served?: boolean, clipboard?: boolean, axe?: boolean,
+ *   view?: string, scriptsOff?: boolean,
+ *   before?: [Function, ...unknown[]] }} [options]
+ */
 export async function openPage(browser, file, failures, options = {}) {
   const page = await browser.newPage();
   const url = options.served ? await serve(file) : pathToFileURL(file).href;
@@ -73,7 +88,8 @@ export async function openPage(browser, file, failures, options = {}) {
     }
   });
   if (options.before) {
-    await page.evaluateOnNewDocument(...options.before);
+    const [fn, ...args] = options.before;
+    await page.evaluateOnNewDocument(/** @type {() => void} */ (fn), ...args);
   }
   await page.evaluateOnNewDocument(() => {
     document.addEventListener("securitypolicyviolation", (e) => {
@@ -86,7 +102,10 @@ export async function openPage(browser, file, failures, options = {}) {
   return page;
 }
 
-// The whole screen, scrollback first, trailing spaces and lines dropped.
+/**
+ * The whole screen, scrollback first, trailing spaces and lines dropped.
+ * @param {TestPage} page
+ */
 export async function screen(page) {
   // Writes still queued in xterm.js are parsed first.
   await page.evaluate(() => new Promise((resolve) => {
@@ -96,43 +115,56 @@ export async function screen(page) {
     const buffer = window.vask.terminal.buffer.active;
     const lines = [];
     for (let y = 0; y < buffer.length; y++) {
-      lines.push(buffer.getLine(y).translateToString(true).trimEnd());
+      lines.push(buffer.getLine(y)?.translateToString(true).trimEnd() ?? "");
     }
     while (lines.length && !lines[lines.length - 1]) lines.pop();
     return lines;
   });
 }
 
-// The state of the game on the page: whether it has ended, its status,
-// and the most work the page did in one task.
+/**
+ * The state of the game on the page: whether it has ended, its status,
+ * and the most work the page did in one task.
+ * @param {TestPage} page
+ */
 export function gameState(page) {
   return page.evaluate(() => window.vask.state());
 }
 
-// Waits until the game waits for input that has not come, with all it
-// wrote on the screen, or has ended; returns "prompt" or "ended", or null
-// after MS.
+/**
+ * Waits until the game waits for input that has not come, with all it
+ * wrote on the screen, or has ended; returns "prompt" or "ended", or null
+ * after MS.
+ * @param {TestPage} page
+ */
 export function waitGame(page, ms = WAIT_MS) {
   return page.evaluate((ms) => Promise.race([
     window.vask.waiting(),
-    new Promise((resolve) => setTimeout(() => resolve(null), ms)),
+    /** @type {Promise<null>} */ (new Promise((resolve) =>
+      setTimeout(() => resolve(null), ms))),
   ]), ms);
 }
 
-// Waits until the game has ended; returns whether it did within MS (a game
-// that waits for input will not end by itself).
+/**
+ * Waits until the game has ended; returns whether it did within MS (a game
+ * that waits for input will not end by itself).
+ * @param {TestPage} page
+ */
 export async function waitEnd(page, ms = WAIT_MS) {
   return (await waitGame(page, ms)) === "ended";
 }
 
-// Starts a meter of the page's stalls: a timer every 10 ms, each late tick
-// counted by how late it is. For the benchmark: tests count work instead.
+/**
+ * Starts a meter of the page's stalls: a timer every 10 ms, each late tick
+ * counted by how late it is. For the benchmark: tests count work instead.
+ * @param {TestPage} page
+ */
 export function meterStalls(page) {
   return page.evaluate(() => {
     let last = performance.now();
     window.vaskStall = 0;
     clearInterval(window.vaskTicker);
-    window.vaskTicker = setInterval(() => {
+    window.vaskTicker = window.setInterval(() => {
       const now = performance.now();
       window.vaskStall = Math.max(window.vaskStall, now - last - 10);
       last = now;
@@ -140,7 +172,10 @@ export function meterStalls(page) {
   });
 }
 
-// Stops the meter; returns the worst stall it saw, in ms.
+/**
+ * Stops the meter; returns the worst stall it saw, in ms.
+ * @param {TestPage} page
+ */
 export function worstStall(page) {
   return page.evaluate(() => {
     clearInterval(window.vaskTicker);

@@ -16,9 +16,17 @@ import { createWasiHost } from "../web/host/wasi-host.js";
 const option = process.argv.find((a) => a.startsWith("--piece="));
 const PIECE = option ? Number(option.slice(8)) : 3;
 const wasm = process.argv.slice(2).find((a) => !a.startsWith("--"));
+if (!wasm) {
+  console.error("usage: run-host.mjs [--piece=N | --batch] MODULE.wasm");
+  process.exit(2);
+}
 const module = await WebAssembly.compile(readFileSync(wasm));
 
-// Hands DATA to HOST in pieces, each in a task of its own.
+/**
+ * Hands DATA to HOST in pieces, each in a task of its own.
+ * @param {Host} host
+ * @param {Uint8Array} data
+ */
 function feed(host, data) {
   for (let at = 0; at < data.length; at += PIECE) {
     const piece = data.subarray(at, at + PIECE);
@@ -30,6 +38,7 @@ if (process.argv.includes("--batch")) {
   const inputs = JSON.parse(readFileSync(0, "utf8"));
   const results = [];
   for (const input of inputs) {
+    /** @type {Buffer[]} */
     const out = [];
     const host = createWasiHost((bytes) => out.push(Buffer.from(bytes)));
     feed(host, Buffer.from(input, "base64"));

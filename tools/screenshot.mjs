@@ -17,7 +17,13 @@ const { phone } = args;
 // The phone at twice its size is sharp enough for a README.
 const view = phone ? { ...viewport("phone"), deviceScaleFactor: 2 }
   : { width: 760, height: 720 };
-const browser = await launchBrowser(args.engine, { defaultViewport: view });
+if (!file || !out) {
+  console.error("usage: screenshot.mjs [--phone] [--engine E] PAGE PNG");
+  process.exit(2);
+}
+const browser = await launchBrowser(/** @type {Engine} */ (args.engine),
+                                    { defaultViewport: view });
+/** @type {Failures} */
 const failures = [];
 try {
   const page = await openPage(browser, file, failures);

@@ -29,16 +29,21 @@ const { values: args } = parseArgs({
     depfile: { type: "string" },
   },
 });
-const text = (path) => readFileSync(path, "utf8");
-const base64 = (bytes) => Buffer.from(bytes).toString("base64");
+const { wasm, icon, version, out } = args;
+if (!wasm || !icon || !version || !out) {
+  throw new Error("usage: build-page.mjs --wasm M --icon PNG --version V " +
+                  "--out PAGE [--depfile D]");
+}
+const text = (/** @type {string} */ path) => readFileSync(path, "utf8");
+const base64 = (/** @type {Buffer} */ bytes) => bytes.toString("base64");
 const xtermCss = createRequire(import.meta.url)
   .resolve("@xterm/xterm/css/xterm.css");
 
 // The page's colours, as its style sheet's :root holds them, for the
 // terminal's theme: read here, the page sets up without asking the browser
 // for its style before the terminal has drawn.
-const colours = Object.fromEntries([...text(join(here, "page.css"))
-  .match(/:root\s*{[^}]*}/)[0]
+const colours = Object.fromEntries([...(text(join(here, "page.css"))
+  .match(/:root\s*{[^}]*}/)?.[0] ?? "")
   .matchAll(/--(background|foreground|selection):\s*([^;]+);/g)]
   .map(([, name, value]) => [name, value.trim()]));
 if (Object.keys(colours).length !== 3) {
@@ -65,7 +70,7 @@ const bundled = await build({
   legalComments: "inline",
   // Names are kept, for a stack trace to read.
   minifyWhitespace: true,
-  banner: { js: "// vask-rpg " + args.version + ": the page's script, " +
+  banner: { js: "// vask-rpg " + version + ": the page's script, " +
             "bundled from web/page/, web/host/ and xterm.js." },
   define: { PAGE_COLOURS: JSON.stringify(colours) },
   metafile: true,
@@ -76,8 +81,8 @@ const script = bundled.outputFiles[0].text;
 if (/<\/script/i.test(script)) {
   throw new Error("the script holds </script and cannot be inlined");
 }
-const hash = (inlined) => "'sha256-" + createHash("sha256").update(inlined)
-  .digest("base64") + "'";
+const hash = (/** @type {string} */ inlined) => "'sha256-" +
+  createHash("sha256").update(inlined).digest("base64") + "'";
 const csp = ["default-src 'none'",
   "script-src " + hash(script) + " 'wasm-unsafe-eval'",
   // xterm.js styles its rows inline and adds a style sheet of its own.
@@ -86,14 +91,15 @@ const csp = ["default-src 'none'",
   "base-uri 'none'",
   "form-action 'none'"].join("; ");
 
+/** @type {Record<string, string>} */
 const fill = {
   CSP: csp,
-  VERSION: args.version,
-  ICON: base64(readFileSync(args.icon)),
+  VERSION: version,
+  ICON: base64(readFileSync(icon)),
   XTERM_CSS: text(xtermCss),
   PAGE_CSS: text(join(here, "page.css")),
   SCRIPT: script,
-  GAME: base64(readFileSync(args.wasm)),
+  GAME: base64(readFileSync(wasm)),
 };
 const page = text(join(here, "page.html"))
   .replace(/{{(\w+)}}/g, (_, name) => fill[name]);
@@ -103,7 +109,7 @@ if (past >= 0) {
                   "character reference): " + JSON.stringify(
                     page.slice(Math.max(0, past - 30), past + 1)));
 }
-writeFileSync(args.out, page);
+writeFileSync(out, page);
 
 if (args.depfile) {
   // Every input of the bundle, and what else the page is made from.
@@ -112,8 +118,8 @@ if (args.depfile) {
     .map((input) => resolve(root, input))
     .filter((input) => existsSync(input));
   inputs.push(xtermCss, join(here, "page.css"), join(here, "page.html"));
-  const escape = (path) => path.replace(/([ #\\])/g, "\\$1")
-    .replace(/\$/g, "$$$$");
-  writeFileSync(args.depfile, escape(resolve(args.out)) + ": " +
+  const escape = (/** @type {string} */ path) =>
+    path.replace(/([ #\\])/g, "\\$1").replace(/\$/g, "$$$$");
+  writeFileSync(args.depfile, escape(resolve(out)) + ": " +
                 inputs.map(escape).join(" \\\n  ") + "\n");
 }

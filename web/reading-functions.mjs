@@ -49,15 +49,24 @@ if (WebAssembly.Module.customSections(module, "name").length) {
 }
 Error.stackTraceLimit = Infinity;
 
-// Plays the game on TEXT, a byte a read; adds to WAITING the index of every
-// function on the stack at a read.
+/**
+ * Plays the game on TEXT, a byte a read; adds to WAITING the index of every
+ * function on the stack at a read.
+ * @param {string} text
+ * @param {Set<number>} waiting
+ */
 function play(text, waiting) {
   /** @type {WebAssembly.Memory} */
   let memory;
   let at = 0;
   let reads = 0;
+  /**
+   * @param {number} iovs
+   * @param {number} count
+   * @param {number} nread
+   */
   function read(iovs, count, nread) {
-    const stack = new Error().stack;
+    const stack = new Error().stack ?? "";
     for (const [, index] of stack.matchAll(/wasm-function\[(\d+)\]/g)) {
       waiting.add(Number(index));
     }
@@ -73,7 +82,8 @@ function play(text, waiting) {
   }
   const imports = createImports(() => memory, read, () => {});
   const instance = new WebAssembly.Instance(module, imports);
-  const exports = /** @type {any} */ (instance.exports);
+  const exports = /** @type {{ memory: WebAssembly.Memory,
+    _start: () => void }} */ (/** @type {unknown} */ (instance.exports));
   memory = exports.memory;
   try {
     exports._start();
@@ -90,9 +100,12 @@ for (const game of GAMES) {
   }
 }
 const names = [...waiting].sort((a, b) => a - b)
-  .map((index) => [index, "vask_reads_" + index]);
+  .map((index) => /** @type {const} */ ([index, "vask_reads_" + index]));
 
-// Unsigned LEB128, as the binary format writes its numbers.
+/**
+ * Unsigned LEB128, as the binary format writes its numbers.
+ * @param {number} n
+ */
 function leb(n) {
   const out = [];
   do {
@@ -101,8 +114,9 @@ function leb(n) {
   } while (n);
   return out;
 }
-const text = (s) => [...leb(s.length), ...Buffer.from(s, "latin1")];
-const sized = (body) => [...leb(body.length), ...body];
+const text = (/** @type {string} */ s) =>
+  [...leb(s.length), ...Buffer.from(s, "latin1")];
+const sized = (/** @type {number[]} */ body) => [...leb(body.length), ...body];
 // A custom section "name" with the function names' subsection (1) alone.
 const entries = names.flatMap(([index, name]) =>
   [...leb(index), ...text(name)]);

@@ -32,6 +32,10 @@ import {
 const ALL = ["chromium", "firefox", "webkit"];
 
 export const SCENARIOS = {
+  /**
+   * @param {TestPage} page
+   * @param {Failures} failures
+   */
   async "keyboard-only"(page, failures) {
     // Tab leaves the terminal mid-fight, echoing nothing; a click brings
     // the focus back. At the end the focus is on Play again: Enter.
@@ -39,7 +43,7 @@ export const SCENARIOS = {
     const before = await screen(page);
     await page.keyboard.press("Tab");
     const away = await page.evaluate(() =>
-      document.activeElement.id !== "line");
+      document.activeElement?.id !== "line");
     if (!away) failures.push("Tab does not leave the terminal");
     await page.keyboard.down("Shift");
     await page.keyboard.press("Tab");
@@ -49,7 +53,7 @@ export const SCENARIOS = {
     await play(page, [[{ text: kicks(KICKS_TO_WIN) }, { key: "Enter" }],
                       [{ text: "Sam" }, { key: "Enter" }]], failures);
     await gameOver(page, failures);
-    const focused = await page.evaluate(() => document.activeElement.id);
+    const focused = await page.evaluate(() => document.activeElement?.id);
     if (focused !== "again") {
       failures.push("the focus is on " + JSON.stringify(focused) +
                     " once the game has ended, not on Play again");
@@ -60,6 +64,10 @@ export const SCENARIOS = {
     sameScreen(await screen(page), FIRST_SCREEN, failures,
                "a fresh game after Enter on Play again");
   },
+  /**
+   * @param {TestPage} page
+   * @param {Failures} failures
+   */
   async "screen-reader"(page, failures) {
     // What the game writes is in the live region, and so in the
     // accessibility tree; axe-core finds nothing wrong, before and after.
@@ -68,8 +76,9 @@ export const SCENARIOS = {
     await waitGame(page);
     const kick = TEXTS.kick.split("\n")[0];
     // The live region is filled a tenth of a second at a time.
-    await page.waitForFunction((kick) => document.querySelector("[role=log]")
-      .textContent.includes(kick), { timeout: WAIT_MS }, kick).catch(() => {});
+    await page.waitForFunction((kick) =>
+      document.querySelector("[role=log]")
+      ?.textContent.includes(kick), { timeout: WAIT_MS }, kick).catch(() => {});
     const log = await page.$eval("[role=log]", (e) => e.textContent);
     if (!log.includes(kick) || !log.includes("1\n")) {
       failures.push("the live region lacks the kick or the typed 1: " +
@@ -94,7 +103,8 @@ export const SCENARIOS = {
     await play(page, [[{ text: kicks(KICKS_TO_WIN - 1) }, { key: "Enter" }],
                       [{ text: "Sam" }]], failures);
     const field = findNode(await page.accessibility.snapshot(
-      { interestingOnly: false }), (n) => n.role === "textbox");
+      { interestingOnly: false }), (n) =>
+        n.role === "textbox");
     if (field?.name !== "Your answer to the game" || field?.value !== "Sam") {
       failures.push("typing Sam, the screen reader finds the field " +
                     JSON.stringify(field && { name: field.name,
@@ -104,16 +114,21 @@ export const SCENARIOS = {
     await gameOver(page, failures);
     await axeClean(page, failures, "at the end");
   },
+  /**
+   * @param {TestPage} page
+   * @param {Failures} failures
+   * @param {Engine} engine
+   */
   async "shift-tab"(page, failures, engine) {
     // Shift+Tab leaves the terminal for what comes before it (a button put
     // there) and types nothing, also as WebKitGTK reports it (key
     // "Unidentified", code "Tab").
     await waitGame(page);
-    await page.evaluate(() => document.querySelector("main").prepend(
+    await page.evaluate(() => document.querySelector("main")?.prepend(
       Object.assign(document.createElement("button"), { id: "before" })));
     await page.keyboard.type("1");
     await chord(page, "Shift", "Tab");
-    const focused = await page.evaluate(() => document.activeElement.id);
+    const focused = await page.evaluate(() => document.activeElement?.id);
     if (focused !== "before") {
       failures.push("Shift+Tab took the focus to " + JSON.stringify(focused) +
                     ", not to the button before the terminal");
@@ -141,6 +156,10 @@ export const SCENARIOS = {
                await screenAt(page, THREE_KICKS, [...kicked(1, KICKS_TO_WIN - 1), "Sam"]), failures,
                "the game with Shift+Tab in its first line");
   },
+  /**
+   * @param {TestPage} page
+   * @param {Failures} failures
+   */
   async colours(page, failures) {
     // A selection stands out at 3:1 or more; in forced colours (Windows'
     // high contrast, emulated) so do the cursor where typing goes, a
@@ -151,9 +170,11 @@ export const SCENARIOS = {
       // Drawn in the next frame.
       await new Promise((resolve) => requestAnimationFrame(() =>
         requestAnimationFrame(resolve)));
-      const style = (selector) => {
+      const style = (/** @type {string} */ selector) => {
         const found = document.querySelector(selector);
-        return found ? getComputedStyle(found) : {};
+        return found ? getComputedStyle(found) : /** @type {{
+          backgroundColor?: string, outlineStyle?: string,
+          outlineColor?: string }} */ ({});
       };
       const seen = {
         background: style(dom.background).backgroundColor,
@@ -167,10 +188,12 @@ export const SCENARIOS = {
       t.clearSelection();
       return seen;
     }, DOM);
-    const holds = (seen, what, forced) => {
-      const is = (name, colour) => {
-        const ratio = /^rgb/.test(colour) ? contrast(colour, seen.background)
-          : 0;
+    const holds = (/** @type {Awaited<ReturnType<typeof look>>} */ seen,
+                   /** @type {string} */ what,
+                   /** @type {boolean} */ forced) => {
+      const is = (/** @type {string} */ name, /** @type {string} */ colour) => {
+        const ratio = /^rgb/.test(colour)
+          ? contrast(colour, seen.background ?? "") : 0;
         if (!(ratio >= 3)) {
           failures.push(what + ": the " + name + " (" + colour + ") is " +
                         ratio.toFixed(2) + ":1 against " + seen.background);
@@ -185,7 +208,7 @@ export const SCENARIOS = {
       if (forced) {
         is("cursor", seen.cursor);
         if (seen.ring === "none") failures.push(what + ": no focus ring");
-        else is("focus ring", seen.ringColour);
+        else is("focus ring", seen.ringColour ?? "none");
       }
     };
     await waitGame(page);
@@ -206,6 +229,10 @@ export const SCENARIOS = {
                     "without the focus");
     }
   },
+  /**
+   * @param {TestPage} page
+   * @param {Failures} failures
+   */
   async contrast(page, failures) {
     // Every colour the page draws text or a control in, on the background
     // it is drawn on, holds to WCAG 2.2 AA: 4.5:1 for text (the story, the
@@ -237,9 +264,12 @@ export const SCENARIOS = {
       }
     }
     const seen = await page.evaluate((dom) => {
-      const css = (e, name) => getComputedStyle(e)[name];
+      const css = (/** @type {Element | null} */ e,
+        /** @type {"color" | "backgroundColor" | "outlineColor" |
+          "boxShadow"} */
+        name) => e ? getComputedStyle(e)[name] : "";
       // The colour behind E: its own, or the nearest ancestor's.
-      const behind = (e) => {
+      const behind = (/** @type {HTMLElement | null} */ e) => {
         for (; e; e = e.parentElement) {
           const c = css(e, "backgroundColor");
           if (!/^rgba\(.*, 0\)$|^transparent$/.test(c)) return c;
@@ -249,6 +279,7 @@ export const SCENARIOS = {
       // Each custom property of :root, as the colour it computes to.
       const probe = document.body.appendChild(document.createElement("i"));
       const root = getComputedStyle(document.documentElement);
+      /** @type {Record<string, string>} */
       const names = {};
       for (const name of ["--background", "--foreground", "--selection",
         "--muted", "--ring"]) {
@@ -257,17 +288,18 @@ export const SCENARIOS = {
       }
       probe.remove();
       const t = window.vask.terminal;
-      const theme = t.options.theme;
-      const colour = (c) => {
-        probe.style.color = c;
+      const theme = t.options.theme ?? {};
+      const colour = (/** @type {string | undefined} */ c) => {
+        probe.style.color = c ?? "";
         document.body.appendChild(probe);
         const v = getComputedStyle(probe).color;
         probe.remove();
         return v;
       };
-      const byId = (id) => document.getElementById(id);
+      const byId = (/** @type {PageId} */ id) => document.getElementById(id);
       const row = t.element.querySelector(dom.rows + " > div");
       const again = byId("again");
+      /** @type {Array<[string, string | undefined, string, number]>} */
       const pairs = [
         ["the story's text", css(row, "color"),
          behind(t.element.querySelector(dom.background)), 4.5],
@@ -296,14 +328,20 @@ export const SCENARIOS = {
     for (const [what, fg, bg, least] of seen.pairs) {
       const ratio = fg && bg ? contrast(fg, bg) : 0;
       if (ratio >= least) continue;
-      const hex = (c) => "#" + c.match(/\d+/g).slice(0, 3)
-        .map((v) => Number(v).toString(16).padStart(2, "0")).join("");
-      const name = (c) => (seen.names[c] ?? "a colour") + " (" + hex(c) + ")";
-      failures.push("web/page.css: " + what + ", " + name(fg) + " on " +
+      const hex = (/** @type {string} */ c) => "#" + (c.match(/\d+/g) ?? [])
+        .slice(0, 3).map((v) => Number(v).toString(16).padStart(2, "0"))
+        .join("");
+      const name = (/** @type {string} */ c) => (seen.names[c] ?? "a colour") +
+        " (" + hex(c) + ")";
+      failures.push("web/page.css: " + what + ", " + name(fg ?? "") + " on " +
                     name(bg) + ", measures " + ratio.toFixed(2) + ":1, " +
                     "under the " + least + ":1 of WCAG 2.2 AA");
     }
   },
+  /**
+   * @param {TestPage} page
+   * @param {Failures} failures
+   */
   async "field-focused-first"(page, failures) {
     // Enter on Play again: the answer field has the focus before Play
     // again goes, in that order, as a screen reader must be told to take
@@ -330,6 +368,10 @@ export const SCENARIOS = {
                     ": the field must have the focus first");
     }
   },
+  /**
+   * @param {TestPage} page
+   * @param {Failures} failures
+   */
   async "no-scroll-box-stop"(page, failures) {
     // Once the story has scrolled off, Tab from the field goes on to what
     // follows the terminal, not to the terminal's scroll box, which has no
@@ -359,13 +401,18 @@ export const SCENARIOS = {
       }
     }
   },
+  /**
+   * @param {TestPage} page
+   * @param {Failures} failures
+   */
   async "last-words"(page, failures) {
     // Play again takes the focus once the live region has the farewell;
     // Enter on it at once gives a game whose live region holds that game
     // alone.
     await page.evaluate(() => {
       document.getElementById("again").addEventListener("focus", () => {
-        window.vaskHeard = document.querySelector("[role=log]").textContent;
+        window.vaskHeard = document.querySelector("[role=log]")?.textContent ??
+          "";
       });
     });
     await endWithAShot(page, failures);
@@ -378,10 +425,10 @@ export const SCENARIOS = {
     }
     await waitGame(page);
     await page.waitForFunction(() =>
-      document.querySelector("[role=log]").childElementCount > 0,
+      (document.querySelector("[role=log]")?.childElementCount ?? 0) > 0,
     { timeout: WAIT_MS }).catch(() => {});
     const first = await page.evaluate(() =>
-      document.querySelector("[role=log]").firstElementChild?.textContent);
+      document.querySelector("[role=log]")?.firstElementChild?.textContent);
     if (!first?.startsWith(TEXTS.intro.split("\n")[0])) {
       failures.push("the new game's live region starts with " +
                     JSON.stringify((first ?? "").slice(0, 80)));

@@ -32,8 +32,14 @@ const NAME = "A" + CONTROLS.join("B") + "Z";
 const SHOWN = NAME.replace(/[\x00-\x1f\x7f]/g, (c) =>
   "^" + String.fromCharCode(c.charCodeAt(0) ^ 64));
 
-// Gives NAME at the name prompt by GIVE, then Enter: the game must write it
-// back whole, and the screen show it as text.
+/**
+ * Gives NAME at the name prompt by GIVE, then Enter: the game must write it
+ * back whole, and the screen show it as text.
+ * @param {TestPage} page
+ * @param {Failures} failures
+ * @param {(text: string) => Promise<unknown>} give
+ * @param {string} how
+ */
 async function nameIsText(page, give, how, failures) {
   await play(page, [[{ text: CHOICE.shot }, { key: "Enter" }]], failures);
   await waitGame(page);
@@ -53,6 +59,10 @@ async function nameIsText(page, give, how, failures) {
 }
 
 export const SCENARIOS = {
+  /**
+   * @param {TestPage} page
+   * @param {Failures} failures
+   */
   async "paste-left-alone"(page, failures) {
     // A paste into the field is never cancelled (text comes in by
     // beforeinput, the paced way): a paste event, as an audit sends one,
@@ -72,6 +82,10 @@ export const SCENARIOS = {
                     JSON.stringify(seen.description));
     }
   },
+  /**
+   * @param {TestPage} page
+   * @param {Failures} failures
+   */
   async "pasted-controls"(page, failures) {
     // Control characters pasted (through the real clipboard and Ctrl+V),
     // committed by an input method or dropped are text: none acts as its
@@ -86,6 +100,10 @@ export const SCENARIOS = {
     await nameIsText(page, (text) => dropText(page, text), "dropped",
                      failures);
   },
+  /**
+   * @param {TestPage} page
+   * @param {Failures} failures
+   */
   async "dropped-text"(page, failures) {
     // Text of many lines dropped on the terminal goes into the line as a
     // paste does: its line ends are Enter's.
@@ -97,6 +115,10 @@ export const SCENARIOS = {
       failures.push("the dropped kicks did not win:\n" + lines.join("\n"));
     }
   },
+  /**
+   * @param {TestPage} page
+   * @param {Failures} failures
+   */
   async copy(page, failures) {
     // Served, with the clipboard open to the page (by main).
     await play(page, [[{ text: CHOICE.kick }, { key: "Enter" }]], failures);
@@ -120,10 +142,15 @@ export const SCENARIOS = {
                       [{ text: "Sam" }, { key: "Enter" }]], failures);
     await gameOver(page, failures);
   },
+  /**
+   * @param {TestPage} page
+   * @param {Failures} failures
+   */
   async "paste-keys"(page, failures) {
     // Ctrl+V, then in a fresh game Ctrl+Shift+V: "1 1 1" is three kicks.
     for (const shift of [false, true]) {
-      await page.evaluate((text) => navigator.clipboard.writeText(text),
+      await page.evaluate((text) =>
+        navigator.clipboard.writeText(text),
                         kicks(KICKS_TO_WIN));
       await waitGame(page);
       await page.keyboard.down("Control");
@@ -143,6 +170,10 @@ export const SCENARIOS = {
       await page.click("#again");
     }
   },
+  /**
+   * @param {TestPage} page
+   * @param {Failures} failures
+   */
   async "copy-nothing"(page, failures) {
     // Served, with the clipboard open to the page (by main): Ctrl+Shift+C
     // with nothing selected leaves the clipboard alone.

@@ -23,8 +23,12 @@ export const GOOD = TEXTS.good.split("\n")[0].trimEnd();
 export const THANKS_SAM = TEXTS.thanks + "Sam";
 export const CASES = fileURLToPath(new URL("../cases/", import.meta.url));
 
-// Presses KEYS; their text typed as key presses, or INSERTED without key
-// events, as on-screen keyboards and input methods send it.
+/**
+ * Presses KEYS; their text typed as key presses, or INSERTED without key
+ * events, as on-screen keyboards and input methods send it.
+ * @param {TestPage} page
+ * @param {KeyPress[]} keys
+ */
 export async function press(page, keys, inserted = false) {
   for (const key of keys) {
     if (key.text && inserted) {
@@ -35,14 +39,20 @@ export async function press(page, keys, inserted = false) {
       await page.keyboard.press(key.key);
     } else {
       await page.keyboard.down("Control");
-      await page.keyboard.press(key.ctrl);
+      await page.keyboard.press(/** @type {KeyName} */ (key.ctrl));
       await page.keyboard.up("Control");
     }
   }
 }
 
-// Presses Ctrl+KEY at the fight's prompt: the game must end at once with
-// ECHO after the prompt. Returns the screen, or null when it did not end.
+/**
+ * Presses Ctrl+KEY at the fight's prompt: the game must end at once with
+ * ECHO after the prompt. Returns the screen, or null when it did not end.
+ * @param {TestPage} page
+ * @param {Failures} failures
+ * @param {KeyName} key
+ * @param {string} echo
+ */
 export async function quitAtPrompt(page, key, echo, failures) {
   await waitGame(page);
   await press(page, [{ ctrl: key }]);
@@ -58,6 +68,11 @@ export async function quitAtPrompt(page, key, echo, failures) {
   return lines;
 }
 
+/**
+ * @param {TestPage} page
+ * @param {Failures} failures
+ * @param {KeyPress[][]} steps
+ */
 export async function play(page, steps, failures) {
   for (const [n, keys] of steps.entries()) {
     const state = await waitGame(page);
@@ -73,8 +88,12 @@ export async function play(page, steps, failures) {
   return true;
 }
 
-// A unified diff of two lists of lines, with CONTEXT lines around each
-// change ("|" marks where each line ends).
+/**
+ * A unified diff of two lists of lines, with CONTEXT lines around each
+ * change ("|" marks where each line ends).
+ * @param {string[]} expected
+ * @param {string[]} actual
+ */
 export function diffLines(expected, actual, context = 2) {
   // The longest common subsequence, by lengths from the end.
   const n = expected.length;
@@ -86,6 +105,7 @@ export function diffLines(expected, actual, context = 2) {
         : Math.max(common[i + 1][j], common[i][j + 1]);
     }
   }
+  /** @type {Array<[string, string]>} */
   const lines = [];
   for (let i = 0, j = 0; i < n || j < m;) {
     if (i < n && j < m && expected[i] === actual[j]) {
@@ -107,9 +127,12 @@ export function diffLines(expected, actual, context = 2) {
   return out.join("\n");
 }
 
-// The test of this run that showed the same changes as DIFF already, or
-// null, noting this one (VASK_DIFF_LOG, as the Python drivers do): a text
-// changed breaks every scenario's screen the same way.
+/**
+ * The test of this run that showed the same changes as DIFF already, or
+ * null, noting this one (VASK_DIFF_LOG, as the Python drivers do): a text
+ * changed breaks every scenario's screen the same way.
+ * @param {string} diff
+ */
 function shownFirst(diff) {
   const log = process.env.VASK_DIFF_LOG;
   if (!log) return null;
@@ -124,9 +147,15 @@ function shownFirst(diff) {
   return null;
 }
 
-// Holds a screen to the one the scenario expects; a diff if it differs.
-// An expected screen made from a case's output (screenOf) names its
-// fixture, and how to bring it up to date.
+/**
+ * Holds a screen to the one the scenario expects; a diff if it differs.
+ * An expected screen made from a case's output (screenOf) names its
+ * fixture, and how to bring it up to date.
+ * @param {Failures} failures
+ * @param {string[]} actual
+ * @param {ScreenLines} expected
+ * @param {string} what
+ */
 export function sameScreen(actual, expected, failures, what) {
   if (JSON.stringify(actual) === JSON.stringify(expected)) return;
   const diff = diffLines(expected, actual);
@@ -141,14 +170,21 @@ export function sameScreen(actual, expected, failures, what) {
     "meant, run update-expected (" + UPDATE + ")");
 }
 
-// The last ROWS of the screen LINES, for a failure to show where the game
-// stood (the screen's differences show in its own diff).
+/**
+ * The last ROWS of the screen LINES, for a failure to show where the game
+ * stood (the screen's differences show in its own diff).
+ * @param {string[]} lines
+ */
 export function screenEnd(lines, rows = 6) {
   const above = lines.length - rows;
   return (above > 0 ? ["(" + above + " rows above)"] : [])
     .concat(lines.slice(-rows)).join("\n");
 }
 
+/**
+ * @param {TestPage} page
+ * @param {Failures} failures
+ */
 export async function gameOver(page, failures) {
   if (!(await waitEnd(page))) {
     failures.push("the game did not end; the screen ends:\n" +
@@ -160,8 +196,12 @@ export async function gameOver(page, failures) {
   await nothingInvitesTyping(page, failures);
 }
 
-// After the game: the answer field is neither in the Tab order nor offered
-// to a screen reader, and the terminal draws no cursor.
+/**
+ * After the game: the answer field is neither in the Tab order nor offered
+ * to a screen reader, and the terminal draws no cursor.
+ * @param {TestPage} page
+ * @param {Failures} failures
+ */
 export async function nothingInvitesTyping(page, failures) {
   const field = await page.evaluate(() => {
     const f = document.getElementById("line");
@@ -177,13 +217,17 @@ export async function nothingInvitesTyping(page, failures) {
   }
 }
 
-// The characters drawn in the rows in view that stand more than 1 px from
-// their column (the row's left plus the column times the cell's width), a
-// few of each row, as "row R col C 'x' +D px".
+/**
+ * The characters drawn in the rows in view that stand more than 1 px from
+ * their column (the row's left plus the column times the cell's width), a
+ * few of each row, as "row R col C 'x' +D px".
+ * @param {TestPage} page
+ */
 export function misplacedLetters(page) {
   return page.evaluate((dom) => {
     const t = window.vask.terminal;
     const width = window.vask.cell().width;
+    /** @type {string[]} */
     const off = [];
     const rows = t.element.querySelectorAll(dom.rows + " > div");
     rows.forEach((row, y) => {
@@ -211,12 +255,18 @@ export function misplacedLetters(page) {
   }, DOM);
 }
 
-// Where Copy and Paste are while they show (WHEN says when): at least 44 px
-// tall, in the lower half of the visual viewport and inside it (above an
-// on-screen keyboard), and over no character drawn in the rows in view.
+/**
+ * Where Copy and Paste are while they show (WHEN says when): at least 44 px
+ * tall, in the lower half of the visual viewport and inside it (above an
+ * on-screen keyboard), and over no character drawn in the rows in view.
+ * @param {TestPage} page
+ * @param {Failures} failures
+ * @param {string} when
+ */
 export async function touchButtonsPlaced(page, failures, when) {
   const seen = await page.evaluate((dom) => {
-    const box = (r) => ({ left: r.left, top: r.top, right: r.right,
+    const box = (/** @type {DOMRect} */ r) => ({ left: r.left, top: r.top,
+                                               right: r.right,
                           bottom: r.bottom, height: r.height });
     const rows = [];
     for (const row of window.vask.terminal.element
@@ -231,7 +281,8 @@ export async function touchButtonsPlaced(page, failures, when) {
       height: view ? view.height : window.innerHeight,
       top: view ? view.offsetTop : 0,
       rows,
-      buttons: ["copy", "paste"].map((id) => document.getElementById(id))
+      buttons: /** @type {const} */ (["copy", "paste"])
+        .map((id) => document.getElementById(id))
         .filter((b) => !b.hidden)
         .map((b) => ({ id: b.id, ...box(b.getBoundingClientRect()) })),
     };
@@ -259,16 +310,23 @@ export async function touchButtonsPlaced(page, failures, when) {
   }
 }
 
-// Plays the game at its prompt to the shortest end: 2, and Vask is shot;
-// then the name Sam.
+/**
+ * Plays the game at its prompt to the shortest end: 2, and Vask is shot;
+ * then the name Sam.
+ * @param {TestPage} page
+ * @param {Failures} failures
+ */
 export async function endWithAShot(page, failures) {
   await play(page, [[{ text: CHOICE.shot }, { key: "Enter" }],
                     [{ text: "Sam" }, { key: "Enter" }]], failures);
   await gameOver(page, failures);
 }
 
-// Keeps what the game writes from now on (its text, not the echo), for
-// outputSince.
+/**
+ * Keeps what the game writes from now on (its text, not the echo), for
+ * outputSince.
+ * @param {TestPage} page
+ */
 export function captureOutput(page) {
   return page.evaluate(() => {
     if (!window.vaskOutput) {
@@ -278,24 +336,36 @@ export function captureOutput(page) {
   });
 }
 
-// What the game wrote since captureOutput.
+/**
+ * What the game wrote since captureOutput.
+ * @param {TestPage} page
+ */
 export function outputSince(page) {
   return page.evaluate(() => window.vaskOutput.join(""));
 }
 
-// A name of LENGTH printable bytes that change along it, so that a piece
-// written over it or lost shows.
+/**
+ * A name of LENGTH printable bytes that change along it, so that a piece
+ * written over it or lost shows.
+ * @param {number} length
+ */
 export function longName(length) {
   let name = "";
   for (let n = 0; name.length < length; n++) name += n + "/";
   return name.slice(0, length);
 }
 
-// Gives NAME at the name prompt, typed or pasted (WAY), in PARTS each but
-// the last handed to the game by Ctrl-D, then ends it with END ("enter", or
-// "ctrl-d" twice); the game must end and write back, after its first prompt,
-// what the terminal's transcript (shot-at-first-prompt) shows with this
-// name.
+/**
+ * Gives NAME at the name prompt, typed or pasted (WAY), in PARTS each but
+ * the last handed to the game by Ctrl-D, then ends it with END ("enter", or
+ * "ctrl-d" twice); the game must end and write back, after its first prompt,
+ * what the terminal's transcript (shot-at-first-prompt) shows with this
+ * name.
+ * @param {TestPage} page
+ * @param {Failures} failures
+ * @param {string} name
+ * @param {"typed" | "pasted"} way
+ */
 export async function nameBack(page, name, way, failures, parts = 1, end = "enter") {
   const shot = caseWithName(join(CASES, "shot-at-first-prompt"));
   const input = shot.input("");
@@ -345,18 +415,23 @@ export async function nameBack(page, name, way, failures, parts = 1, end = "ente
   }
 }
 
-// Where the word WORD is drawn on the last row that shows it (a point
-// inside its second character), or null.
+/**
+ * Where the word WORD is drawn on the last row that shows it (a point
+ * inside its second character), or null.
+ * @param {TestPage} page
+ * @param {string} word
+ */
 export function wordAt(page, word) {
   return page.evaluate((word, dom) => {
     const t = window.vask.terminal;
     const b = t.buffer.active;
     for (let y = b.baseY + t.rows - 1; y >= b.viewportY; y--) {
-      const x = b.getLine(y).translateToString(true).lastIndexOf(word);
+      const x = b.getLine(y)?.translateToString(true).lastIndexOf(word) ??
+        -1;
       if (x >= 0) {
         const cell = window.vask.cell();
-        const box = document.querySelector(dom.screen)
-          .getBoundingClientRect();
+        const box = t.element.querySelector(dom.screen)
+          ?.getBoundingClientRect() ?? new DOMRect();
         return { x: box.left + (x + 1.5) * cell.width,
                  y: box.top + (y - b.viewportY + 0.5) * cell.height };
       }
@@ -365,15 +440,24 @@ export function wordAt(page, word) {
   }, word, DOM);
 }
 
-// Double-clicks the word WORD on the last row that shows it; returns
-// whether one did.
+/**
+ * Double-clicks the word WORD on the last row that shows it; returns
+ * whether one did.
+ * @param {TestPage} page
+ * @param {string} word
+ */
 export async function doubleClickWord(page, word) {
   const at = await wordAt(page, word);
   if (at) await page.mouse.click(at.x, at.y, { clickCount: 2 });
   return at !== null;
 }
 
-// Runs axe-core on the page; puts each rule it finds broken in FAILURES.
+/**
+ * Runs axe-core on the page; puts each rule it finds broken in FAILURES.
+ * @param {TestPage} page
+ * @param {Failures} failures
+ * @param {string} when
+ */
 export async function axeClean(page, failures, when) {
   const axe = readFileSync(createRequire(import.meta.url)
     .resolve("axe-core/axe.min.js"), "utf8");
@@ -390,6 +474,11 @@ export async function axeClean(page, failures, when) {
 // benchmark's to say.
 export const MOST_IN_A_TASK = { taken: 2 * SLICE, echoed: 4 * SLICE,
                                 reads: YIELD_EVERY_READS, shown: PIECE };
+/**
+ * @param {Failures} failures
+ * @param {Record<string, number>} most
+ * @param {string} what
+ */
 export function workBounded(most, failures, what) {
   for (const [work, bound] of Object.entries(MOST_IN_A_TASK)) {
     if (!(most[work] <= bound)) {
@@ -399,7 +488,12 @@ export function workBounded(most, failures, what) {
   }
 }
 
-// Finds the first node of the accessibility tree under NODE that IS.
+/**
+ * Finds the first node of the accessibility tree under NODE that IS.
+ * @param {AXNode | null} node
+ * @param {(node: AXNode) => boolean} is
+ * @returns {AXNode | null}
+ */
 export function findNode(node, is) {
   if (!node) return null;
   if (is(node)) return node;
@@ -412,16 +506,23 @@ export function findNode(node, is) {
 
 // Tells whether a node of the accessibility tree under NODE has a name
 // that holds TEXT.
-export const heard = (node, text) =>
+export const heard = (/** @type {AXNode | null} */ node,
+                      /** @type {string} */ text) =>
   !!findNode(node, (n) => (n.name ?? "").includes(text));
 
-export const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+export const pause = (/** @type {number} */ ms) =>
+  new Promise((resolve) => setTimeout(resolve, ms));
 export const THREE_KICKS = join(CASES, "three-kicks");
 export const SHOT = join(CASES, "shot-at-first-prompt");
 
-// Types TEXT as an Android soft keyboard does: a keydown of keyCode 229
-// that names no key, then the text inserted AFTER ms later, in a task of
-// its own; Enter is a key of its own.
+/**
+ * Types TEXT as an Android soft keyboard does: a keydown of keyCode 229
+ * that names no key, then the text inserted AFTER ms later, in a task of
+ * its own; Enter is a key of its own.
+ * @param {TestPage} page
+ * @param {string} text
+ * @param {number} after
+ */
 export async function softType(page, text, after) {
   const cdp = await page.createCDPSession();
   const key = { key: "Unidentified", windowsVirtualKeyCode: 229,
@@ -434,8 +535,12 @@ export async function softType(page, text, after) {
   }
 }
 
-// Composes WORD a letter at a time, as an input method or a phone's
-// keyboard does, and commits it.
+/**
+ * Composes WORD a letter at a time, as an input method or a phone's
+ * keyboard does, and commits it.
+ * @param {TestPage} page
+ * @param {string} word
+ */
 export async function compose(page, word) {
   const cdp = await page.createCDPSession();
   for (let n = 1; n <= word.length; n++) {
@@ -445,15 +550,23 @@ export async function compose(page, word) {
   await cdp.send("Input.insertText", { text: word });
 }
 
-// Pastes TEXT as a person does: onto the clipboard, then Ctrl+V. The page
-// must be served with the clipboard open to it (WHERE's served).
+/**
+ * Pastes TEXT as a person does: onto the clipboard, then Ctrl+V. The page
+ * must be served with the clipboard open to it (WHERE's served).
+ * @param {TestPage} page
+ * @param {string} text
+ */
 export async function pasteText(page, text) {
   await page.evaluate((t) => navigator.clipboard.writeText(t), text);
   await chord(page, "Control", "KeyV");
 }
 
-// Drops TEXT on the terminal as a drag from another window does (CDP's
-// drag events, over the terminal's middle).
+/**
+ * Drops TEXT on the terminal as a drag from another window does (CDP's
+ * drag events, over the terminal's middle).
+ * @param {TestPage} page
+ * @param {string} text
+ */
 export async function dropText(page, text) {
   const cdp = await page.createCDPSession();
   const at = await page.$eval("#terminal", (e) => {
@@ -462,17 +575,23 @@ export async function dropText(page, text) {
   });
   const data = { items: [{ mimeType: "text/plain", data: text }],
                  dragOperationsMask: 1 };
-  for (const type of ["dragEnter", "dragOver", "drop"]) {
+  for (const type of /** @type {const} */ (["dragEnter", "dragOver",
+                                           "drop"])) {
     await cdp.send("Input.dispatchDragEvent", { type, ...at, data });
   }
 }
 
-// Inserts TEXT into the focused element as an on-screen keyboard, an input
-// method, a suggestion or dictation does, without key events: CDP's
-// Input.insertText in Chromium, the insertText command elsewhere; the page
-// gets it as a browser's beforeinput either way. Firefox and WebKit make
-// the line ends of inserted text spaces, so there text of many lines comes
-// as a paste brings it to a field: a beforeinput of insertFromPaste.
+/**
+ * Inserts TEXT into the focused element as an on-screen keyboard, an input
+ * method, a suggestion or dictation does, without key events: CDP's
+ * Input.insertText in Chromium, the insertText command elsewhere; the page
+ * gets it as a browser's beforeinput either way. Firefox and WebKit make
+ * the line ends of inserted text spaces, so there text of many lines comes
+ * as a paste brings it to a field: a beforeinput of insertFromPaste.
+ * @param {TestPage} page
+ * @param {Engine} engine
+ * @param {string} text
+ */
 export async function insertText(page, engine, text) {
   if (engine === "chromium") {
     const cdp = await page.createCDPSession();
@@ -483,14 +602,19 @@ export async function insertText(page, engine, text) {
         document.execCommand("insertText", false, t);
         return;
       }
-      document.activeElement.dispatchEvent(new InputEvent("beforeinput", {
+      document.activeElement?.dispatchEvent(new InputEvent("beforeinput", {
         inputType: "insertFromPaste", data: t, bubbles: true,
         cancelable: true }));
     }, text);
   }
 }
 
-// Presses NAME with the key MODIFIER held down.
+/**
+ * Presses NAME with the key MODIFIER held down.
+ * @param {TestPage} page
+ * @param {KeyName} modifier
+ * @param {KeyName} name
+ */
 export async function chord(page, modifier, name) {
   await page.keyboard.down(modifier);
   await page.keyboard.press(name);
@@ -498,19 +622,25 @@ export async function chord(page, modifier, name) {
 }
 
 // The screen of a transcript case (see screenOf) at the page's columns.
-export const screenAt = async (page, path, answers) => screenOf(path, answers,
+export const screenAt = async (/** @type {TestPage} */ page,
+  /** @type {string} */ path, /** @type {Array<string | null>} */ answers) =>
+  screenOf(path, answers,
   await page.evaluate(() => window.vask.terminal.cols));
 
 // The line typed so far, as a screen reader reads it: the value of the
 // field labelled for answers (null where there is none).
-export const fieldValue = (page) => page.evaluate(() =>
+export const fieldValue = (/** @type {TestPage} */ page) => page.evaluate(() =>
   /** @type {HTMLInputElement | null} */ (document.querySelector(
     "[aria-label='Your answer to the game']"))?.value ?? null);
 
-// The contrast of two CSS colours (rgb(...)), by WCAG's formula.
+/**
+ * The contrast of two CSS colours (rgb(...)), by WCAG's formula.
+ * @param {string} a
+ * @param {string} b
+ */
 export function contrast(a, b) {
-  const luminance = (colour) => {
-    const [r, g, b] = colour.match(/[\d.]+/g).slice(0, 3).map((c) => {
+  const luminance = (/** @type {string} */ colour) => {
+    const [r, g, b] = (colour.match(/[\d.]+/g) ?? []).slice(0, 3).map((c) => {
       const v = Number(c) / 255;
       return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
     });
@@ -520,17 +650,22 @@ export function contrast(a, b) {
   return (light + 0.05) / (dark + 0.05);
 }
 
-// Where the page's parts are, and whether it fits its window: the page
-// scrolls not, the terminal's last column is clear of its scroll bar, the
-// terminal's focus ring (outline and offset, as page.css keeps room for it)
-// is whole, and the rings of Play again and Save the story (6 px), where
-// they show, are in view; the hint to scroll back shows once the story has
-// scrolled off.
+/**
+ * Where the page's parts are, and whether it fits its window: the page
+ * scrolls not, the terminal's last column is clear of its scroll bar, the
+ * terminal's focus ring (outline and offset, as page.css keeps room for it)
+ * is whole, and the rings of Play again and Save the story (6 px), where
+ * they show, are in view; the hint to scroll back shows once the story has
+ * scrolled off.
+ * @param {TestPage} page
+ * @param {Failures} failures
+ * @param {string} when
+ */
 export async function fits(page, failures, when) {
   const seen = await page.evaluate((dom) => {
     const t = window.vask.terminal;
-    const box = (e, grow = 0) => {
-      const r = e.getBoundingClientRect();
+    const box = (/** @type {Element | null} */ e, grow = 0) => {
+      const r = e?.getBoundingClientRect() ?? new DOMRect();
       return { left: r.left - grow, top: r.top - grow, right: r.right + grow,
                bottom: r.bottom + grow };
     };
@@ -543,8 +678,8 @@ export async function fits(page, failures, when) {
       page: [document.documentElement.scrollWidth,
              document.documentElement.scrollHeight],
       window: [window.innerWidth, window.innerHeight],
-      lastColumn: t.element.querySelector(dom.screen)
-        .getBoundingClientRect().left + t.cols * cell,
+      lastColumn: box(t.element.querySelector(dom.screen)).left +
+        t.cols * cell,
       clear: drawn ? box(bar).left
         : box(t.element.querySelector(dom.background)).right,
       ring: box(document.getElementById("terminal"), parseFloat(
@@ -564,7 +699,12 @@ export async function fits(page, failures, when) {
     };
   }, DOM);
   const [width, height] = seen.window;
-  const inside = (b, c) => b.left >= c.left - 0.5 && b.top >= c.top - 0.5 &&
+  /**
+   * @typedef {{ left: number, top: number, right: number, bottom: number }}
+   *   Box
+   */
+  const inside = (/** @type {Box} */ b, /** @type {Box} */ c) =>
+    b.left >= c.left - 0.5 && b.top >= c.top - 0.5 &&
     b.right <= c.right + 0.5 && b.bottom <= c.bottom + 0.5;
   const view = { left: 0, top: 0, right: width, bottom: height };
   const wrong = [];
@@ -601,8 +741,11 @@ export async function fits(page, failures, when) {
   for (const w of wrong) failures.push(when + ": " + w);
 }
 
-// Until the terminal has parsed all it was given, and all the page wrote
-// in answer (a line drawn anew after a resize).
+/**
+ * Until the terminal has parsed all it was given, and all the page wrote
+ * in answer (a line drawn anew after a resize).
+ * @param {TestPage} page
+ */
 export function settled(page) {
   return page.evaluate(() => new Promise((resolve) => {
     const t = window.vask.terminal;
@@ -610,7 +753,12 @@ export function settled(page) {
   }));
 }
 
-// Waits (at most WAIT_MS) until fn(arg), run in the page, is true.
+/**
+ * Waits (at most WAIT_MS) until fn(arg), run in the page, is true.
+ * @param {TestPage} page
+ * @param {(arg: any) => boolean} fn
+ * @param {unknown} [arg]
+ */
 export async function until(page, fn, arg) {
   for (const started = Date.now(); Date.now() - started < WAIT_MS;) {
     if (await page.evaluate(fn, arg)) return true;
@@ -619,24 +767,28 @@ export async function until(page, fn, arg) {
   return false;
 }
 
-// The last logical line of the terminal (rows joined where they wrapped),
-// and where its cursor is in it, in cells; with the field's text and caret.
+/**
+ * The last logical line of the terminal (rows joined where they wrapped),
+ * and where its cursor is in it, in cells; with the field's text and caret.
+ * @param {TestPage} page
+ */
 export function lastLine(page) {
   return page.evaluate(() => {
     const t = window.vask.terminal;
     const b = t.buffer.active;
     const y = b.baseY + b.cursorY;
     let start = y;
-    while (start > 0 && b.getLine(start).isWrapped) start--;
+    while (start > 0 && b.getLine(start)?.isWrapped) start--;
     let text = "";
     for (let row = start; row < b.length; row++) {
       const line = b.getLine(row);
-      if (row > start && !line.isWrapped) break;
+      if (!line || (row > start && !line.isWrapped)) break;
       text += line.translateToString(true);
     }
     const field = /** @type {HTMLInputElement} */ (document.getElementById(
       "line"));
     return { text: text.trimEnd(), cursor: (y - start) * t.cols + b.cursorX,
-             cols: t.cols, field: field.value, caret: field.selectionStart };
+             cols: t.cols, field: field.value,
+             caret: field.selectionStart ?? 0 };
   });
 }

@@ -51,6 +51,11 @@ const HOSTILE_NAMES = [
 ];
 
 export const SCENARIOS = {
+  /**
+   * @param {TestPage} page
+   * @param {Failures} failures
+   * @param {Engine} engine
+   */
   async "text-not-commands"(page, failures, engine) {
     // C1 controls typed in the fight show as such and act on nothing; then
     // each name above, written back by the game, is shown as text, in a
@@ -78,9 +83,10 @@ export const SCENARIOS = {
       await until(page, (thanks) => {
         const b = window.vask.terminal.buffer.active;
         let y = b.length - 1;
-        while (y > 0 && !b.getLine(y).translateToString(true)) y--;
-        while (y > 0 && b.getLine(y).isWrapped) y--;
-        return b.getLine(y).translateToString(true).startsWith(thanks);
+        const row = (/** @type {number} */ at) => b.getLine(at);
+        while (y > 0 && !row(y)?.translateToString(true)) y--;
+        while (y > 0 && row(y)?.isWrapped) y--;
+        return !!row(y)?.translateToString(true).startsWith(thanks);
       }, TEXTS.thanks);
       const lines = await screen(page);
       const what = "the name " + JSON.stringify(name);
@@ -101,6 +107,11 @@ export const SCENARIOS = {
       await page.click("#again");
     }
   },
+  /**
+   * @param {TestPage} page
+   * @param {Failures} failures
+   * @param {Engine} engine
+   */
   async "lines-by-input-method"(page, failures, engine) {
     // Lines given in one piece by an input method's commit (Chromium) or
     // an engine's insertText (Firefox: a suggestion, dictation) are lines:
@@ -112,7 +123,8 @@ export const SCENARIOS = {
     if (engine === "chromium") {
       await compose(page, lines);
     } else {
-      await page.evaluate((t) => document.execCommand("insertText", false, t),
+      await page.evaluate((t) =>
+        document.execCommand("insertText", false, t),
                           lines);
     }
     await gameOver(page, failures);
@@ -123,6 +135,10 @@ export const SCENARIOS = {
                     shown.slice(-6).join("\n"));
     }
   },
+  /**
+   * @param {TestPage} page
+   * @param {Failures} failures
+   */
   async "typed-ahead"(page, failures) {
     // All typed at once, as the page opens: each line waits for its read.
     await page.keyboard.type(kicks(KICKS_TO_WIN).replaceAll(" ", "\r") +
@@ -135,10 +151,15 @@ export const SCENARIOS = {
                     lines.join("\n"));
     }
   },
+  /**
+   * @param {TestPage} page
+   * @param {Failures} failures
+   */
   async "soft-keyboard"(page, failures) {
     // Each character as a keyCode-229 keydown, its text inserted 0, 10 and
     // 40 ms later; the name composed as a word: each reaches the game once.
-    for (const [n, after] of [0, 10, 40, "dictated"].entries()) {
+    for (const [n, after] of /** @type {const} */ ([0, 10, 40, "dictated"])
+      .entries()) {
       if (n > 0) await page.click("#again");
       await waitGame(page);
       if (after === "dictated") {
@@ -159,6 +180,10 @@ export const SCENARIOS = {
                    "keydowns"));
     }
   },
+  /**
+   * @param {TestPage} page
+   * @param {Failures} failures
+   */
   async suggestion(page, failures) {
     // A phone's suggestion: the word typed is deleted and another put in
     // its place, as an input method does it.
@@ -177,13 +202,18 @@ export const SCENARIOS = {
     sameScreen(await screen(page), await screenAt(page, SHOT, [CHOICE.shot, "Sam"]), failures,
                "Smaa corrected to Sam");
   },
+  /**
+   * @param {TestPage} page
+   * @param {Failures} failures
+   */
   async "editing-keys"(page, failures) {
     // The line is edited as a field is; keys that are no text put nothing
     // in it.
     await waitGame(page);
     await page.keyboard.type("1");
-    for (const key of ["ArrowLeft", "ArrowRight", "Home", "End", "Escape",
-                       "ArrowUp", "ArrowDown", "PageUp", "PageDown", "F2"]) {
+    for (const key of /** @type {KeyName[]} */ (["ArrowLeft", "ArrowRight",
+      "Home", "End", "Escape", "ArrowUp", "ArrowDown", "PageUp", "PageDown",
+      "F2"])) {
       await page.keyboard.press(key);
     }
     await page.keyboard.press("Enter");

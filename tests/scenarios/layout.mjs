@@ -29,8 +29,13 @@ import {
   waitGame,
 } from "./harness.mjs";
 
-// Whether the last line shows the prompt and the field's text whole, the
-// cursor at the caret; if not, says so in FAILURES, as WHEN.
+/**
+ * Whether the last line shows the prompt and the field's text whole, the
+ * cursor at the caret; if not, says so in FAILURES, as WHEN.
+ * @param {TestPage} page
+ * @param {Failures} failures
+ * @param {string} when
+ */
 async function lineHolds(page, failures, when) {
   await settled(page);
   const seen = await lastLine(page);
@@ -47,6 +52,10 @@ async function lineHolds(page, failures, when) {
 }
 
 export const SCENARIOS = {
+  /**
+   * @param {TestPage} page
+   * @param {Failures} failures
+   */
   async "resize-holds-the-line"(page, failures) {
     // At a phone's width (by WHERE) the prompt wraps. With nothing, a few
     // characters and two rows typed, the phone turned to landscape and
@@ -74,6 +83,10 @@ export const SCENARIOS = {
     }
     await endWithAShot(page, failures);
   },
+  /**
+   * @param {TestPage} page
+   * @param {Failures} failures
+   */
   async "turned-and-back"(page, failures) {
     // A story that has scrolled off, a line half typed: turned to
     // landscape and back, twice, at two phones' sizes, the screen is a
@@ -90,9 +103,9 @@ export const SCENARIOS = {
                                   height: 915 } };
     for (const [size, phone] of Object.entries(phones)) {
       for (const round of [1, 2]) {
-        for (const [name, view] of [
+        for (const [name, view] of /** @type {const} */ ([
           ["turned", { ...phone, width: phone.height, height: phone.width }],
-          ["upright", phone]]) {
+          ["upright", phone]])) {
           const cols = await page.evaluate(() => window.vask.terminal.cols);
           await page.setViewport(view);
           await until(page, (cols) => window.vask.terminal.cols !== cols,
@@ -101,8 +114,8 @@ export const SCENARIOS = {
           const seen = await page.evaluate(() => {
             const t = window.vask.terminal;
             const b = t.buffer.active;
-            const rowText = (y) => b.getLine(b.viewportY + y)
-              ?.translateToString(true) ?? "";
+            const rowText = (/** @type {number} */ y) =>
+              b.getLine(b.viewportY + y)?.translateToString(true) ?? "";
             return { rows: t.rows, cursorY: b.cursorY, baseY: b.baseY,
                      atBottom: b.viewportY === b.baseY,
                      blank: Array.from({ length: t.rows }, (_, y) => y)
@@ -123,6 +136,10 @@ export const SCENARIOS = {
     await press(page, [{ ctrl: "KeyU" }]);
     await endWithAShot(page, failures);
   },
+  /**
+   * @param {TestPage} page
+   * @param {Failures} failures
+   */
   async "buttons-in-view"(page, failures) {
     // After the game, a word selected (Play again, Save the story and Copy
     // all shown), Play again's ring drawn: at every phone's width from
@@ -154,13 +171,13 @@ export const SCENARIOS = {
       const seen = await page.evaluate(() => {
         const again = document.getElementById("again");
         again.focus({ focusVisible: true });
-        const box = (e) => e.getBoundingClientRect();
+        const box = (/** @type {HTMLElement} */ e) => e.getBoundingClientRect();
         const style = getComputedStyle(again);
         const ring = parseFloat(style.outlineWidth) +
           parseFloat(style.outlineOffset);
         const a = box(again);
-        const shown = ["again", "save", "copy"].map((id) =>
-          document.getElementById(id)).filter((b) => !b.hidden);
+        const shown = /** @type {const} */ (["again", "save", "copy"])
+          .map((id) => document.getElementById(id)).filter((b) => !b.hidden);
         return {
           ring: { left: a.left - ring, right: a.right + ring,
                   top: a.top - ring, bottom: a.bottom + ring },
@@ -172,7 +189,10 @@ export const SCENARIOS = {
           scrollWidth: document.documentElement.scrollWidth,
         };
       });
-      const overlaps = (p, q) => p.left < q.right && q.left < p.right &&
+      /** @typedef {{ left: number, right: number, top: number,
+       *   bottom: number }} Box */
+      const overlaps = (/** @type {Box} */ p, /** @type {Box} */ q) =>
+        p.left < q.right && q.left < p.right &&
         p.top < q.bottom && q.top < p.bottom;
       if (seen.scrollWidth > seen.width) {
         failures.push(name + ": the page is " + seen.scrollWidth +
@@ -200,6 +220,10 @@ export const SCENARIOS = {
       }
     }
   },
+  /**
+   * @param {TestPage} page
+   * @param {Failures} failures
+   */
   async "never-sideways"(page, failures) {
     // However far the line reaches, at 320 and 390 px, the terminal never
     // scrolls sideways to show the field at the cursor, and the field stays
@@ -241,6 +265,10 @@ export const SCENARIOS = {
     }
     await endWithAShot(page, failures);
   },
+  /**
+   * @param {TestPage} page
+   * @param {Failures} failures
+   */
   async "turn-the-phone"(page, failures) {
     // Opened upright (by main); turned mid-fight, the terminal takes the
     // new width and keeps every line of the story.
@@ -251,7 +279,8 @@ export const SCENARIOS = {
     await page.setViewport({ ...phone, width: phone.height,
                              height: phone.width });
     // The page refits on the resize it is told of.
-    await page.waitForFunction((cols) => window.vask.terminal.cols !== cols,
+    await page.waitForFunction((cols) =>
+      window.vask.terminal.cols !== cols,
                                { timeout: WAIT_MS }, upright).catch(() => {});
     const turned = await page.evaluate(() => window.vask.terminal.cols);
     if (!(turned > upright)) {
@@ -271,6 +300,10 @@ export const SCENARIOS = {
     await play(page, [[{ text: "Sam" }, { key: "Enter" }]], failures);
     await gameOver(page, failures);
   },
+  /**
+   * @param {TestPage} page
+   * @param {Failures} failures
+   */
   async phone(page, failures) {
     // Opened (by main) at a phone's width, with touch.
     await waitGame(page);
@@ -289,7 +322,7 @@ export const SCENARIOS = {
       enterkeyhint: e.getAttribute("enterkeyhint"),
       autocorrect: e.getAttribute("autocorrect"),
       autocapitalize: e.getAttribute("autocapitalize"),
-      spellcheck: e.spellcheck,
+      spellcheck: /** @type {HTMLInputElement} */ (e).spellcheck,
     }));
     const want = { enterkeyhint: "send", autocorrect: "off",
                    autocapitalize: "words", spellcheck: false };
@@ -301,13 +334,18 @@ export const SCENARIOS = {
       /** @type {HTMLElement} */ (document.activeElement).blur());
     await page.tap("#terminal");
     const focused = await page.evaluate(() =>
-      document.activeElement.id === "line");
+      document.activeElement?.id === "line");
     if (!focused) {
       failures.push("a tap on the terminal does not focus its input, so " +
                     "no on-screen keyboard comes up");
     }
     await endWithAShot(page, failures);
   },
+  /**
+   * @param {TestPage} page
+   * @param {Failures} failures
+   * @param {Engine} engine
+   */
   async "graphemes-in-their-cells"(page, failures, engine) {
     // A name of graphemes a browser draws as one picture or one letter (a
     // family joined by ZWJ, a thumbs-up with a skin tone, a flag: two
@@ -326,15 +364,18 @@ export const SCENARIOS = {
     // The graphemes drawn from cell AT on, with the cells each takes, of
     // the cursor's row or (LAST) of the last row written; that row's text,
     // the cursor's column, the field's text and what the live region holds.
-    const drawn = (at, last = false) => page.evaluate((at, last) => {
+    const drawn = (/** @type {number} */ at, last = false) =>
+      page.evaluate((at, last) => {
       const b = window.vask.terminal.buffer.active;
       let y = b.baseY + b.cursorY;
-      while (last && y > 0 && !b.getLine(y).translateToString(true)) y--;
-      const line = b.getLine(y);
+      while (last && y > 0 && !b.getLine(y)?.translateToString(true)) y--;
+      const line = /** @type {import("@xterm/xterm").IBufferLine} */ (
+        b.getLine(y));
+      /** @type {Array<[string, number]>} */
       const cells = [];
       for (let x = at; x < line.length; x++) {
         const cell = line.getCell(x);
-        if (cell.getWidth() && cell.getChars()) {
+        if (cell && cell.getWidth() && cell.getChars()) {
           cells.push([cell.getChars(), cell.getWidth()]);
         }
       }
@@ -343,7 +384,8 @@ export const SCENARIOS = {
       return { cells, x: b.cursorX, text: line.translateToString(true),
                field: /** @type {HTMLInputElement} */ (
                  document.getElementById("line")).value,
-               heard: document.querySelector("[role=log]").textContent };
+               heard: document.querySelector("[role=log]")?.textContent ??
+                 "" };
     }, at, last);
     const prompt = PROMPTS[1].length;
     const expected = [...wide.map((g) => [g, 2]), ["e\u0301", 1], ["x", 1]];
@@ -380,6 +422,10 @@ export const SCENARIOS = {
       failures.push("the live region does not hear the name whole");
     }
   },
+  /**
+   * @param {TestPage} page
+   * @param {Failures} failures
+   */
   async "letters-in-their-cells"(page, failures) {
     // Every character of the rows in view stands in its column, at the
     // desktop's 16 px and a phone's smaller font: on the first screen, and
@@ -406,8 +452,12 @@ export const SCENARIOS = {
       await page.click("#again");
     }
   },
-  // In a window of any size (--view): the page fits it at the first
-  // prompt and at the end.
+  /**
+   * In a window of any size (--view): the page fits it at the first
+   * prompt and at the end.
+   * @param {TestPage} page
+   * @param {Failures} failures
+   */
   async fit(page, failures) {
     await waitGame(page);
     await fits(page, failures, "at the first prompt");

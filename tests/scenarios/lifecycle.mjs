@@ -22,6 +22,10 @@ import {
 } from "./harness.mjs";
 
 export const SCENARIOS = {
+  /**
+   * @param {TestPage} page
+   * @param {Failures} failures
+   */
   async "xterm-insides"(page, failures) {
     // The xterm.js insides the page leans on (web/page/xterm-insides.js)
     // are all there: an upgrade that took one away fails here, by name.
@@ -32,6 +36,10 @@ export const SCENARIOS = {
                     ", which web/page/xterm-insides.js uses");
     }
   },
+  /**
+   * @param {TestPage} page
+   * @param {Failures} failures
+   */
   async "ctrl-c-while-loading"(page, failures) {
     // The module is held back (by WHERE) until Ctrl-C has been pressed;
     // once it has come, nothing of the killed game may follow.
@@ -51,6 +59,11 @@ export const SCENARIOS = {
     // Ctrl-\ quits the same way, rather than reaching the game.
     await quitAtPrompt(page, "Backslash", "^\\", failures);
   },
+  /**
+   * @param {TestPage} page
+   * @param {Failures} failures
+   * @param {Engine} engine
+   */
   async "after-play-again"(page, failures, engine) {
     // Text an on-screen keyboard inserts goes to the new game at once,
     // whichever way Play again was pressed; the field and the cursor, gone
@@ -84,6 +97,10 @@ export const SCENARIOS = {
                  "a 2 inserted after Play again (" + way + ")");
     }
   },
+  /**
+   * @param {TestPage} page
+   * @param {Failures} failures
+   */
   async "mode-leak"(page, failures) {
     // A name that turns on focus reporting: the next game reads nothing
     // the terminal would answer.
@@ -96,6 +113,10 @@ export const SCENARIOS = {
     sameScreen(await screen(page), await screenAt(page, SHOT, [CHOICE.shot, "Sam"]), failures,
                "the game after a name that set a mode");
   },
+  /**
+   * @param {TestPage} page
+   * @param {Failures} failures
+   */
   async "scripts-off"(page, failures) {
     // Opened (by main) with scripts off: the page says what it is and how
     // to play it.
@@ -107,6 +128,10 @@ export const SCENARIOS = {
       }
     }
   },
+  /**
+   * @param {TestPage} page
+   * @param {Failures} failures
+   */
   async "no-webassembly"(page, failures) {
     // Opened (by main) without WebAssembly: the page says the browser
     // cannot run the game.
@@ -118,6 +143,10 @@ export const SCENARIOS = {
       failures.push("without WebAssembly the page says nothing of it");
     }
   },
+  /**
+   * @param {TestPage} page
+   * @param {Failures} failures
+   */
   async "ctrl-c-and-play-again"(page, failures) {
     await play(page, [[{ text: CHOICE.kick }, { key: "Enter" }]], failures);
     const stopped = await quitAtPrompt(page, "KeyC", "^C", failures);
@@ -128,14 +157,15 @@ export const SCENARIOS = {
     // the keyboard with Play again: Enter then plays again.
     // (screen() reads the terminal once what the keys wrote is drawn.)
     await page.click("#terminal");
-    const focused = await page.evaluate(() => document.activeElement.id);
+    const focused = await page.evaluate(() => document.activeElement?.id);
     if (focused !== "again") {
       failures.push("a click on the ended story moved the focus to " +
                     JSON.stringify(focused));
     }
     await press(page, [{ text: CHOICE.kick }]);
     sameScreen(await screen(page), stopped, failures, "the stopped game");
-    if (!(await page.$eval("#again", (b) => !b.hidden))) {
+    if (!(await page.$eval("#again",
+      (b) => !(/** @type {HTMLElement} */ (b)).hidden))) {
       failures.push("no Play again button after the game");
     }
     await press(page, [{ key: "Enter" }]);

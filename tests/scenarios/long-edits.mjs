@@ -21,17 +21,24 @@ import {
   workBounded,
 } from "./harness.mjs";
 
-// Gives NAME at the name prompt as an input method does, and edits it,
-// and alike a plain field beside the page's; the line, and what the game
-// writes back, are the plain field's, and no task of the page's takes more
-// than its bounded share of the work.
+/**
+ * Gives NAME at the name prompt as an input method does, and edits it,
+ * and alike a plain field beside the page's; the line, and what the game
+ * writes back, are the plain field's, and no task of the page's takes more
+ * than its bounded share of the work.
+ * @param {TestPage} page
+ * @param {Engine} engine
+ * @param {Failures} failures
+ * @param {string} name
+ */
 async function editsAsAField(page, engine, name, failures) {
   const size = name.length.toLocaleString("en");
   await page.evaluate(() => {
     const plain = document.body.appendChild(document.createElement("input"));
     plain.id = "plain";
   });
-  const both = async (what, act) => {
+  const both = async (/** @type {string} */ what,
+                      /** @type {() => Promise<unknown>} */ act) => {
     for (const id of ["line", "plain"]) {
       await page.focus("#" + id);
       await act();
@@ -53,7 +60,7 @@ async function editsAsAField(page, engine, name, failures) {
     }
   };
   const paste = () => insertText(page, engine, name);
-  const keys = async (...names) => {
+  const keys = async (/** @type {KeyName[]} */ ...names) => {
     for (const key of names) await page.keyboard.press(key);
   };
   await both("given", paste);
@@ -86,8 +93,9 @@ async function editsAsAField(page, engine, name, failures) {
     await chord(page, "Shift", "End");
     await keys("Delete");
   });
-  const want = await page.$eval("#plain", (e) => e.value);
-  await page.evaluate(() => document.getElementById("plain").remove());
+  const want = await page.$eval("#plain",
+      (e) => /** @type {HTMLInputElement} */ (e).value);
+  await page.evaluate(() => document.querySelector("#plain")?.remove());
   await page.focus("#line");
   await captureOutput(page);
   await press(page, [{ key: "Enter" }]);
@@ -101,8 +109,14 @@ async function editsAsAField(page, engine, name, failures) {
   }
 }
 
-// Plays a game for each of LENGTHS, its name of that many characters
-// edited as a plain field edits it.
+/**
+ * Plays a game for each of LENGTHS, its name of that many characters
+ * edited as a plain field edits it.
+ * @param {TestPage} page
+ * @param {Engine} engine
+ * @param {Failures} failures
+ * @param {number[]} lengths
+ */
 async function editsInTurn(page, engine, failures, lengths) {
   for (const [n, length] of lengths.entries()) {
     if (n > 0) await page.click("#again");
@@ -113,6 +127,11 @@ async function editsInTurn(page, engine, failures, lengths) {
 }
 
 export const SCENARIOS = {
+  /**
+   * @param {TestPage} page
+   * @param {Failures} failures
+   * @param {Engine} engine
+   */
   async "long-line-edits"(page, failures, engine) {
     // A name of 5,000 characters given as an input method gives it edits
     // as a plain field given the same keys (a field beside the page's,
@@ -121,6 +140,11 @@ export const SCENARIOS = {
     // Shift+End; and the name the game writes back is the plain field's.
     await editsInTurn(page, engine, failures, [5000]);
   },
+  /**
+   * @param {TestPage} page
+   * @param {Failures} failures
+   * @param {Engine} engine
+   */
   async "long-line-edits-past-the-field"(page, failures, engine) {
     // The same of names past what the page's field holds at once (40,000
     // characters), and past what a task may echo (200,000, in Chromium
@@ -129,6 +153,10 @@ export const SCENARIOS = {
     await editsInTurn(page, engine, failures,
                       engine === "chromium" ? [40000, 200000] : [40000]);
   },
+  /**
+   * @param {TestPage} page
+   * @param {Failures} failures
+   */
   async "backspace-past-the-field"(page, failures) {
     // A line longer than the field keeps: Backspace at the field's start
     // erases on into the part ahead of it, one character a key.
@@ -148,6 +176,10 @@ export const SCENARIOS = {
                                            name.length - 5 + 1));
     }
   },
+  /**
+   * @param {TestPage} page
+   * @param {Failures} failures
+   */
   async "erase-after-paste"(page, failures) {
     // Ctrl+U after a 5 MB paste erases it in bounded pieces of work; the
     // name typed then is the one read.

@@ -24,6 +24,10 @@ import {
 import { PIECE } from "../../web/page/output.js";
 
 export const SCENARIOS = {
+  /**
+   * @param {TestPage} page
+   * @param {Failures} failures
+   */
   async "long-paste"(page, failures) {
     // 100 KB of idle turns: the page is handed back all along, a slice of
     // the paste and a run of the game's reads at a time (the benchmark
@@ -43,12 +47,16 @@ export const SCENARIOS = {
                     lines.slice(-3).join(" / "));
     }
   },
+  /**
+   * @param {TestPage} page
+   * @param {Failures} failures
+   */
   async "long-names"(page, failures) {
     // Names long enough that the game's buffer for them moves many times,
     // typed or pasted, in parts that Ctrl-D hands to the game one by one
     // (so that it reads part of the name and waits), ended by Enter or by
     // Ctrl-D twice: each comes back byte for byte.
-    /** @type {Array<[number, string, number, string]>} */
+    /** @type {Array<[number, "typed" | "pasted", number, string]>} */
     const ways = [[18000, "typed", 1, "ctrl-d"], [24000, "typed", 3, "enter"],
                   [40000, "typed", 2, "ctrl-d"], [200000, "pasted", 4, "enter"],
                   [1000000, "pasted", 2, "ctrl-d"]];
@@ -58,6 +66,10 @@ export const SCENARIOS = {
       await nameBack(page, longName(length), way, failures, parts, end);
     }
   },
+  /**
+   * @param {TestPage} page
+   * @param {Failures} failures
+   */
   async "huge-paste"(page, failures) {
     // 5 MB pasted at once: taken a slice a task, and the name comes back
     // whole.
@@ -66,6 +78,11 @@ export const SCENARIOS = {
     workBounded((await gameState(page)).most,
                 failures, "a 5 MB name pasted");
   },
+  /**
+   * @param {TestPage} page
+   * @param {Failures} failures
+   * @param {Engine} engine
+   */
   async "huge-insert"(page, failures, engine) {
     // 5 MB given at once as an input method gives it (in Firefox, whose
     // insertText the page cannot refuse, 200,000 characters, past what a
@@ -77,7 +94,8 @@ export const SCENARIOS = {
     await waitGame(page);
     await insertText(page, engine, name);
     await waitGame(page, 120000);
-    for (const key of ["Backspace", "Home", "Delete", "End"]) {
+    for (const key of /** @type {KeyName[]} */ (["Backspace", "Home",
+                                                 "Delete", "End"])) {
       await page.keyboard.press(key);
     }
     await page.keyboard.type("q");
@@ -95,6 +113,10 @@ export const SCENARIOS = {
     workBounded((await gameState(page)).most, failures,
                 name.length + " characters from an input method, edited");
   },
+  /**
+   * @param {TestPage} page
+   * @param {Failures} failures
+   */
   async "ctrl-c-while-the-name-comes-back"(page, failures) {
     // Ctrl-C while a 5 MB name written back is still being drawn, the game
     // already exited: the rest is dropped, the game ends there, and Play
@@ -135,12 +157,16 @@ export const SCENARIOS = {
       failures.push("the screen does not end in ^C: " +
                     JSON.stringify(lines[lines.length - 1].slice(-40)));
     }
-    const focused = await page.evaluate(() => document.activeElement.id);
+    const focused = await page.evaluate(() => document.activeElement?.id);
     if (focused !== "again") {
       failures.push("after Ctrl-C the keyboard is at " +
                     JSON.stringify(focused) + ", not Play again");
     }
   },
+  /**
+   * @param {TestPage} page
+   * @param {Failures} failures
+   */
   async "hidden-tab"(page, failures) {
     // A paste is taken in slices, and the game's reads hand the page back,
     // without a timer between them (a hidden tab runs timers a second or
@@ -153,8 +179,10 @@ export const SCENARIOS = {
     await captureOutput(page);
     await page.evaluate(() => {
       const start = window.setTimeout;
-      window.setTimeout = /** @type {any} */ ((fn, ms, ...rest) =>
-        ms >= 100 ? start(fn, ms, ...rest) : 0);
+      window.setTimeout = /** @type {typeof setTimeout} */ (
+        /** @type {unknown} */ ((/** @type {TimerHandler} */ fn,
+          ms = 0, /** @type {unknown[]} */ ...rest) =>
+          ms >= 100 ? start(fn, ms, ...rest) : 0));
     });
     await insertText(page, "chromium", name + "\n");
     const ended = await page.waitForFunction(() => window.vask.state().ended,

@@ -2,8 +2,8 @@
 // WHERE says how each is opened and in which engines.
 import {
   CHOICE,
+  PROMPTS,
   SHOT,
-  TEXTS,
   endWithAShot,
   gameOver,
   insertText,
@@ -16,8 +16,11 @@ const ALL = ["chromium", "firefox", "webkit"];
 // Lines of any length, whole: a terminal wider than any of them.
 const WHOLE = 1e6;
 
-// Keeps each file the page saves instead of downloading it: its name and
-// its bytes, in window.vaskSaved.
+/**
+ * Keeps each file the page saves instead of downloading it: its name and
+ * its bytes, in window.vaskSaved.
+ * @param {TestPage} page
+ */
 function catchSaves(page) {
   return page.evaluate(() => {
     window.vaskSaved = [];
@@ -35,7 +38,10 @@ function catchSaves(page) {
   });
 }
 
-// The files saved so far: their names and bytes.
+/**
+ * The files saved so far: their names and bytes.
+ * @param {TestPage} page
+ */
 function saved(page) {
   return page.evaluate(() => Promise.all(window.vaskSaved.map(async (s) =>
     ({ name: s.name, bytes: Array.from(new Uint8Array(
@@ -43,20 +49,29 @@ function saved(page) {
 }
 
 // The bytes of a story of LINES.
-const bytesOf = (lines) => Array.from(Buffer.from(lines.map((l) => l + "\n")
-  .join(""), "utf8"));
+const bytesOf = (/** @type {string[]} */ lines) => Array.from(Buffer.from(
+  lines.map((l) => l + "\n").join(""), "utf8"));
 
-// Where two byte lists first differ, shown.
+/**
+ * Where two byte lists first differ, shown.
+ * @param {number[]} actual
+ * @param {number[]} expected
+ */
 function differs(actual, expected) {
   let at = 0;
   while (at < actual.length && actual[at] === expected[at]) at++;
-  const text = (b) => JSON.stringify(Buffer.from(b.slice(Math.max(0, at - 20),
-                                                         at + 40)).toString());
+  const text = (/** @type {number[]} */ b) => JSON.stringify(Buffer.from(
+    b.slice(Math.max(0, at - 20), at + 40)).toString());
   return "from byte " + at + ": " + text(actual) + ", expected " +
     text(expected);
 }
 
 export const SCENARIOS = {
+  /**
+   * @param {TestPage} page
+   * @param {Failures} failures
+   * @param {Engine} engine
+   */
   async "save-the-story"(page, failures, engine) {
     // On a phone, the game ends: Play again has the focus, Tab goes on to
     // Save the story, and Enter, then Space, save the story: the terminal's
@@ -67,10 +82,10 @@ export const SCENARIOS = {
     await catchSaves(page);
     await endWithAShot(page, failures);
     const cols = await page.evaluate(() => window.vask.terminal.cols);
-    if (cols >= TEXTS.turn.split("\n").pop().length) {
+    if (cols >= PROMPTS[0].length) {
       failures.push("the prompt does not wrap at " + cols + " columns");
     }
-    const focus = () => page.evaluate(() => document.activeElement.id);
+    const focus = () => page.evaluate(() => document.activeElement?.id);
     if ((await focus()) !== "again") {
       failures.push("the game ended with the focus on " + (await focus()));
     }
@@ -120,7 +135,8 @@ export const SCENARIOS = {
     }
     // Where no download can start, the button says so.
     const said = await page.evaluate(() => {
-      delete HTMLAnchorElement.prototype.download;
+      delete (/** @type {{ download?: string }} */ (
+        HTMLAnchorElement.prototype)).download;
       const save = document.getElementById("save");
       save.click();
       return save.textContent;
@@ -133,7 +149,8 @@ export const SCENARIOS = {
 };
 
 // The same from a web host as from a file.
-SCENARIOS["save-the-story-served"] = SCENARIOS["save-the-story"];
+/** @type {Record<string, Scenario>} */ (SCENARIOS)["save-the-story-served"] =
+  SCENARIOS["save-the-story"];
 
 export const WHERE = {
   "save-the-story": { engines: ALL },

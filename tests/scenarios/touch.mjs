@@ -23,8 +23,11 @@ import {
   wordAt,
 } from "./harness.mjs";
 
-// The terminal's size, its view's place in the story, and where the
-// cursor's row is drawn against the layout viewport.
+/**
+ * The terminal's size, its view's place in the story, and where the
+ * cursor's row is drawn against the layout viewport.
+ * @param {TestPage} page
+ */
 function look(page) {
   return page.evaluate((dom) => {
     const t = window.vask.terminal;
@@ -32,15 +35,19 @@ function look(page) {
     const row = document.querySelectorAll(dom.rows + " > div")[b.cursorY]
       .getBoundingClientRect();
     return { cols: t.cols, rows: t.rows, viewportY: b.viewportY,
-             baseY: b.baseY, scale: window.visualViewport.scale,
+             baseY: b.baseY, scale: window.visualViewport?.scale,
              row: { top: row.top + window.scrollY,
                     bottom: row.bottom + window.scrollY },
              page: document.documentElement.scrollHeight };
   }, DOM);
 }
 
-// Double-taps the word WORD on the last row that shows it; returns whether
-// there was one.
+/**
+ * Double-taps the word WORD on the last row that shows it; returns whether
+ * there was one.
+ * @param {TestPage} page
+ * @param {string} word
+ */
 async function doubleTapWord(page, word) {
   const at = await wordAt(page, word);
   if (!at) return false;
@@ -49,10 +56,16 @@ async function doubleTapWord(page, word) {
   return true;
 }
 
-// Swipes a finger DY px up the terminal (a negative DY: down), in STEPS
-// moves MS apart; with MS above 30 the finger rests 150 ms before it
-// lifts. Each event carries the time it stands for, so that the gesture's
-// speed is the one asked for however busy the machine is.
+/**
+ * Swipes a finger DY px up the terminal (a negative DY: down), in STEPS
+ * moves MS apart; with MS above 30 the finger rests 150 ms before it
+ * lifts. Each event carries the time it stands for, so that the gesture's
+ * speed is the one asked for however busy the machine is.
+ * @param {TestPage} page
+ * @param {number} dy
+ * @param {number} steps
+ * @param {number} ms
+ */
 async function swipe(page, dy, steps, ms) {
   const cdp = await page.createCDPSession();
   const at = await page.$eval(DOM.screen, (e) => {
@@ -60,8 +73,11 @@ async function swipe(page, dy, steps, ms) {
     return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
   });
   const start = Date.now() / 1000;
-  const touch = (type, y, after) => cdp.send("Input.dispatchTouchEvent", {
-    type, timestamp: start + after / 1000,
+  const touch = (/** @type {"touchStart" | "touchMove" | "touchEnd"} */ type,
+                 /** @type {number | null} */ y,
+                 /** @type {number} */ after) =>
+    cdp.send("Input.dispatchTouchEvent", {
+      type, timestamp: start + after / 1000,
     touchPoints: y === null ? [] : [{ x: at.x, y }] });
   await touch("touchStart", at.y, 0);
   for (let n = 1; n <= steps; n++) {
@@ -73,6 +89,10 @@ async function swipe(page, dy, steps, ms) {
 }
 
 export const SCENARIOS = {
+  /**
+   * @param {TestPage} page
+   * @param {Failures} failures
+   */
   async swipe(page, failures) {
     // Swiping back through the story: each slow swipe of 120 px moves the
     // story by as many rows as the finger moved, the first as the next;
@@ -110,6 +130,10 @@ export const SCENARIOS = {
     await play(page, [[{ text: "Sam" }, { key: "Enter" }]], failures);
     await gameOver(page, failures);
   },
+  /**
+   * @param {TestPage} page
+   * @param {Failures} failures
+   */
   async "pinch-zoom"(page, failures) {
     // Zoomed 2x at the prompt, the terminal keeps its columns and rows,
     // the line's row stays within the page, where the zoomed person pans
@@ -118,7 +142,7 @@ export const SCENARIOS = {
     const before = await look(page);
     const cdp = await page.createCDPSession();
     await cdp.send("Emulation.setPageScaleFactor", { pageScaleFactor: 2 });
-    if (!(await until(page, () => window.visualViewport.scale > 1.5))) {
+    if (!(await until(page, () => (window.visualViewport?.scale ?? 1) > 1.5))) {
       failures.push("the page did not zoom");
     }
     await settled(page);
@@ -134,6 +158,11 @@ export const SCENARIOS = {
     await cdp.send("Emulation.setPageScaleFactor", { pageScaleFactor: 1 });
     await endWithAShot(page, failures);
   },
+  /**
+   * @param {TestPage} page
+   * @param {Failures} failures
+   * @param {Engine} engine
+   */
   async "scrolled-back"(page, failures, engine) {
     // Scrolled back through the story, a key typed, a paste and Enter each
     // bring the view back to the prompt.
@@ -164,6 +193,10 @@ export const SCENARIOS = {
     await waitGame(page);
     await endWithAShot(page, failures);
   },
+  /**
+   * @param {TestPage} page
+   * @param {Failures} failures
+   */
   async "copy-by-touch"(page, failures) {
     // Served, with the clipboard open to the page (by WHERE): a word
     // selected by a double tap is copied by the Copy button that shows,
@@ -171,7 +204,8 @@ export const SCENARIOS = {
     await play(page, [[{ text: CHOICE.kick }, { key: "Enter" }]], failures);
     await waitGame(page);
     const copied = () => page.evaluate(() => navigator.clipboard.readText());
-    const copyShown = () => page.$eval("#copy", (b) => !b.hidden);
+    const copyShown = () => page.$eval("#copy",
+      (b) => !(/** @type {HTMLElement} */ (b)).hidden);
     if (await copyShown()) failures.push("Copy shows with nothing selected");
     if (!(await doubleTapWord(page, "kick"))) {
       failures.push("no \"kick\" on the screen to select");
@@ -199,6 +233,10 @@ export const SCENARIOS = {
     await page.evaluate(() => window.vask.terminal.clearSelection());
     await endWithAShot(page, failures);
   },
+  /**
+   * @param {TestPage} page
+   * @param {Failures} failures
+   */
   async "paste-refused"(page, failures) {
     // From a file, the browser refuses the page its clipboard: Paste says
     // so, and reads Paste again once the next game starts.
@@ -219,15 +257,21 @@ export const SCENARIOS = {
                     JSON.stringify(label));
     }
   },
+  /**
+   * @param {TestPage} page
+   * @param {Failures} failures
+   */
   async "paste-by-touch"(page, failures) {
     // Served, with the clipboard open to the page (by WHERE): on a phone a
     // Paste button shows while a line is typed; tapped, the clipboard's
     // text goes into the line like any paste, and the keyboard stays with
     // the line: three kicks win. After the game it is gone.
     await waitGame(page);
-    await page.evaluate((text) => navigator.clipboard.writeText(text),
+    await page.evaluate((text) =>
+      navigator.clipboard.writeText(text),
                         kicks(KICKS_TO_WIN));
-    if (!(await page.$eval("#paste", (b) => !b.hidden))) {
+    if (!(await page.$eval("#paste",
+      (b) => !(/** @type {HTMLElement} */ (b)).hidden))) {
       failures.push("no Paste button while a line is typed");
       return;
     }
@@ -235,10 +279,10 @@ export const SCENARIOS = {
     // keyboard up (the visual viewport half as tall).
     const phone = viewport("phone");
     await touchButtonsPlaced(page, failures, "upright");
-    for (const [name, view] of [
+    for (const [name, view] of /** @type {const} */ ([
       ["turned", { ...phone, width: phone.height, height: phone.width }],
       ["the keyboard up", { ...phone, height: Math.round(phone.height / 2) }],
-      ["upright again", phone]]) {
+      ["upright again", phone]])) {
       const rows = await page.evaluate(() => window.vask.terminal.rows);
       await page.setViewport(view);
       await until(page, (rows) => window.vask.terminal.rows !== rows, rows);
@@ -248,7 +292,7 @@ export const SCENARIOS = {
     await page.tap("#paste");
     await until(page, (text) => /** @type {HTMLInputElement} */ (
       document.getElementById("line")).value === text, kicks(KICKS_TO_WIN));
-    const focused = await page.evaluate(() => document.activeElement.id);
+    const focused = await page.evaluate(() => document.activeElement?.id);
     if (focused !== "line") {
       failures.push("Paste took the focus to " + JSON.stringify(focused));
     }
@@ -259,16 +303,21 @@ export const SCENARIOS = {
     if (!lines.includes(GOOD)) {
       failures.push("the pasted 1 1 1 did not win:\n" + lines.join("\n"));
     }
-    if (await page.$eval("#paste", (b) => !b.hidden)) {
+    if (await page.$eval("#paste",
+      (b) => !(/** @type {HTMLElement} */ (b)).hidden)) {
       failures.push("Paste still shows after the game");
     }
   },
+  /**
+   * @param {TestPage} page
+   * @param {Failures} failures
+   */
   async "tap-after-the-end"(page, failures) {
     // A tap on the ended story leaves the keyboard with Play again, whose
     // Enter starts a new game.
     await endWithAShot(page, failures);
     await page.tap("#terminal");
-    const focused = await page.evaluate(() => document.activeElement.id);
+    const focused = await page.evaluate(() => document.activeElement?.id);
     if (focused !== "again") {
       failures.push("a tap on the ended story moved the focus to " +
                     JSON.stringify(focused));

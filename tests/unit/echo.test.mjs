@@ -12,7 +12,8 @@ const PROMPT = "Answer here: "; // 13 cells
 
 // A field's state: TEXT with the caret at AT (default: its end) and the
 // selection [FROM, TO) (default: none).
-const field = (text, at = text.length, from = text.length, to = from) =>
+const field = (/** @type {string} */ text, at = text.length,
+               from = text.length, to = from) =>
   ({ text, caret: at, from, to });
 
 // Each case: the field's states in turn, on a terminal of COLS columns.
@@ -42,7 +43,11 @@ const CASES = {
     field("abXYZWVcdefghijklmnopq")]],
 };
 
-// Where the cursor is in the logical line that starts at row START.
+/**
+ * Where the cursor is in the logical line that starts at row START.
+ * @param {import("./headless.mjs").Headless} t
+ * @param {number} start
+ */
 function cursorCell(t, start) {
   const buffer = t.buffer.active;
   return (buffer.baseY + buffer.cursorY - start) * t.cols + buffer.cursorX;
@@ -56,9 +61,11 @@ test("the terminal shows the field's line, the cursor at its caret",
     await t.put("story\n" + PROMPT);
     const start = t.buffer.active.baseY + t.buffer.active.cursorY;
     const lead = PROMPT.length;
-    let view = { shown: NOTHING_SHOWN, lead, cursor: printedTo(lead, cols) };
+    /** @type {View} */
+    let view = { shown: NOTHING_SHOWN, lead, cursor: printedTo(lead, cols),
+                 reach: lead };
     for (const [n, state] of states.entries()) {
-      const next = echo.update(view, state, cols);
+      const next = echo.update(view, state, cols, 0);
       view = next.view;
       await t.put(next.echo);
       const where = what + ", step " + (n + 1);

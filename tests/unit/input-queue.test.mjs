@@ -4,8 +4,9 @@ import assert from "node:assert/strict";
 import { test } from "node:test";
 import { BLOCK, createInputQueue } from "../../web/host/input-queue.js";
 
-const bytes = (text) => new TextEncoder().encode(text);
-const text = (data) => new TextDecoder().decode(data);
+const bytes = (/** @type {string} */ text) => new TextEncoder().encode(text);
+const text = (/** @type {Uint8Array} */ data) =>
+  new TextDecoder().decode(data);
 
 test("a read takes at most one line", () => {
   const queue = createInputQueue();

@@ -3,14 +3,19 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 import { keyAction, reachOf } from "../../web/page/keys.js";
+import { keyEvent } from "./headless.mjs";
 
-const key = (name, mods = {}) => ({ key: name, ctrlKey: false, metaKey: false,
-  shiftKey: false, altKey: false, isComposing: false, keyCode: 0, ...mods });
-const ctrl = (name, mods = {}) => key(name, { ctrlKey: true, ...mods });
+const key = (/** @type {string} */ name, mods = {}) =>
+  keyEvent({ key: name, ...mods });
+const ctrl = (/** @type {string} */ name, mods = {}) =>
+  key(name, { ctrlKey: true, ...mods });
 const NONE = { fieldSelected: false, terminalSelected: false };
 
 test("keys and what they do", () => {
-  /** @type {Array<[string, any, any, any]>} */
+  /**
+   * @type {Array<[string, KeyboardEvent, Parameters<typeof keyAction>[1],
+   *   ReturnType<typeof keyAction>]>}
+   */
   const cases = [
     ["Enter", key("Enter"), NONE, { type: "type", data: "\r" }],
     ["Ctrl+Enter is left alone", ctrl("Enter"), NONE, null],
@@ -51,7 +56,7 @@ test("keys and what they do", () => {
 });
 
 test("where a key takes the caret along a long line", () => {
-  const meta = (name) => key(name, { metaKey: true });
+  const meta = (/** @type {string} */ name) => key(name, { metaKey: true });
   /** @type {Array<[string, any, string | null]>} */
   const cases = [
     ["ArrowLeft", key("ArrowLeft"), "back"],

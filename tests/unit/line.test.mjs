@@ -6,7 +6,8 @@ import assert from "node:assert/strict";
 import { test } from "node:test";
 import { FIELD_MAX, createLine } from "../../web/page/line.js";
 import { visible } from "../../web/page/visible.js";
-import { logicalLines, terminal, widthOn } from "./headless.mjs";
+import { asPage, keyEvent, logicalLines, rowOf, terminal, widthOn }
+  from "./headless.mjs";
 
 const PROMPT = "You can type 1 to kick the guys dick or type 2 to do nothing: ";
 
@@ -23,16 +24,28 @@ function fakeField() {
     selectionStart: 0,
     selectionEnd: 0,
     selectionDirection: "none",
+    /**
+     * @param {number} start
+     * @param {number} end
+     */
     setSelectionRange(start, end, direction = "none") {
       this.selectionStart = start;
       this.selectionEnd = end;
       this.selectionDirection = direction;
     },
+    /**
+     * @param {string} text
+     * @param {number} start
+     * @param {number} end
+     */
     setRangeText(text, start, end) {
       this.value = value.slice(0, start) + text + value.slice(end);
       this.setSelectionRange(start + text.length, start + text.length);
     },
-    // Keys as the field edits itself.
+    /**
+     * Keys as the field edits itself.
+     * @param {string} text
+     */
     type(text) {
       this.setRangeText(text, this.selectionStart, this.selectionEnd);
     },
@@ -45,14 +58,22 @@ function fakeField() {
   };
 }
 
-// A game's prompt on a terminal of COLS columns, with a line to type on.
+/**
+ * A game's prompt on a terminal of COLS columns, with a line to type on.
+ * @param {number | undefined} cols
+ */
 async function prompt(cols) {
   const t = await terminal(cols, 10);
   const field = fakeField();
+  /**
+   * @type {string[]}
+   */
   const pending = [];
-  const line = createLine(field, widthOn(t), (echo) => pending.push(echo),
-                          t);
-  const put = async (text) => {
+  // The line takes a field as a browser's: the fake has what it uses.
+  const line = createLine(/** @type {HTMLInputElement} */ (
+    /** @type {unknown} */ (field)), widthOn(t), (echo) => pending.push(echo),
+                          asPage(t));
+  const put = async (/** @type {string} */ text) => {
     const rest = line.output(visible(text));
     await t.put(rest + visible(text));
   };
@@ -63,14 +84,20 @@ async function prompt(cols) {
   return { t, field, line, flush };
 }
 
-// Whether T shows the prompt and TEXT as its last line, the cursor at
-// CARET in TEXT.
+/**
+ * Whether T shows the prompt and TEXT as its last line, the cursor at
+ * CARET in TEXT.
+ * @param {import("./headless.mjs").Headless} t
+ * @param {string} text
+ * @param {number} caret
+ * @param {string | Error | undefined} what
+ */
 function holds(t, text, caret, what) {
   const lines = logicalLines(t);
   assert.equal(lines[lines.length - 1], (PROMPT + text).trimEnd(), what);
   const buffer = t.buffer.active;
   let start = buffer.baseY + buffer.cursorY;
-  while (start > 0 && buffer.getLine(start).isWrapped) start--;
+  while (start > 0 && rowOf(buffer, start).isWrapped) start--;
   const at = (buffer.baseY + buffer.cursorY - start) * t.cols +
     buffer.cursorX;
   const want = PROMPT.length + caret;
@@ -128,7 +155,7 @@ test("a line longer than the field reaches the game whole, as edited",
      async () => {
   const { line, flush } = await prompt(80);
   // Compared by length and ends: a diff of megabytes helps nobody.
-  const holds = (want, what) => {
+  const holds = (/** @type {string} */ want, /** @type {string} */ what) => {
     const got = Buffer.concat(line.bytes("\n")).toString();
     assert.ok(got === want, what + ": " + got.length + " characters, " +
               JSON.stringify(got.slice(-12)) + ", expected " + want.length +
@@ -147,16 +174,20 @@ test("a line longer than the field reaches the game whole, as edited",
   await flush();
 });
 
-// The rows of T's last logical line that are on the screen, by their index
-// in the line, and where its cursor is in it (cells).
+/**
+ * The rows of T's last logical line that are on the screen, by their index
+ * in the line, and where its cursor is in it (cells).
+ * @param {import("./headless.mjs").Headless} t
+ */
 function onScreen(t) {
   const buffer = t.buffer.active;
   let start = buffer.baseY + buffer.cursorY;
-  while (start > 0 && buffer.getLine(start).isWrapped) start--;
+  while (start > 0 && rowOf(buffer, start).isWrapped) start--;
+  /** @type {Record<number, string>} */
   const rows = {};
   for (let y = Math.max(start, buffer.baseY); y < buffer.length; y++) {
-    if (y > start && !buffer.getLine(y).isWrapped) break;
-    rows[y - start] = buffer.getLine(y).translateToString(true);
+    if (y > start && !rowOf(buffer, y).isWrapped) break;
+    rows[y - start] = rowOf(buffer, y).translateToString(true);
   }
   return { rows, at: (buffer.baseY + buffer.cursorY - start) * t.cols +
     buffer.cursorX };
@@ -172,7 +203,7 @@ test("a line longer than the screen edits where the screen shows it, and " +
   // Each edit: the line's rows on the screen are those of the prompt and
   // the field's text, the line no longer than they are, and the cursor at
   // the caret, or at the screen's top while the caret is above it.
-  const holdsRows = (what) => {
+  const holdsRows = (/** @type {string} */ what) => {
     const whole = PROMPT + field.value;
     const { rows, at } = onScreen(t);
     const seen = Object.keys(rows).map(Number);
@@ -215,7 +246,7 @@ test("a line longer than the screen edits where the screen shows it, and " +
   const buffer = t.buffer.active;
   const shown = [];
   for (let y = buffer.baseY; y < buffer.length; y++) {
-    shown.push(buffer.getLine(y).translateToString(true));
+    shown.push(rowOf(buffer, y).translateToString(true));
   }
   const whole = PROMPT + "x";
   assert.deepEqual(shown.join("").trimEnd(), whole,
@@ -224,11 +255,15 @@ test("a line longer than the screen edits where the screen shows it, and " +
                "select all and a letter: the cursor");
 });
 
-// A field as a browser edits it given a key, the caret and selection
-// included (the keys a long line's test presses; one character a key).
+/**
+ * A field as a browser edits it given a key, the caret and selection
+ * included (the keys a long line's test presses; one character a key).
+ * @param {ReturnType<typeof fakeField>} field
+ * @param {string} key
+ */
 function pressOn(field, key) {
   const { value, selectionStart: from, selectionEnd: to } = field;
-  const caret = (at) => field.setSelectionRange(at, at);
+  const caret = (/** @type {number} */ at) => field.setSelectionRange(at, at);
   if (key === "ArrowLeft") caret(from < to ? from : Math.max(0, from - 1));
   if (key === "ArrowRight") caret(from < to ? to : Math.min(value.length,
                                                              to + 1));
@@ -263,21 +298,21 @@ test("a line longer than the field edits over its whole length as a " +
   // A key as the page takes it: the line first, then the field or the line
   // discipline (Backspace at what the field cannot reach); a letter in
   // place of all of a long line selected is typed through the discipline.
-  const press = (keys) => {
+  const press = (/** @type {string} */ keys) => {
     const ctrlKey = keys === "a";
     const [shift, key] = keys.startsWith("Shift+") ? [true, keys.slice(6)]
       : [false, keys];
-    const own = line.onKey({ key, ctrlKey, shiftKey: shift });
+    const own = line.onKey(keyEvent({ key, ctrlKey, shiftKey: shift }));
     if (own === "erase") line.backspace();
     else if (!own) pressOn(field, keys);
     pressOn(plain, keys);
   };
-  const type = (letters) => {
+  const type = (/** @type {string} */ letters) => {
     if (line.wide()) line.insert(letters);
     else field.type(letters);
     plain.type(letters);
   };
-  const holdsAll = (what) => {
+  const holdsAll = (/** @type {string} */ what) => {
     const got = Buffer.concat(line.bytes("")).toString();
     assert.ok(got === plain.value, what + ": the line holds " + got.length +
               " characters, a plain field " + plain.value.length);
@@ -297,7 +332,7 @@ test("a line longer than the field edits over its whole length as a " +
       : offset >= 0), what + ": the line's last row is not on the screen");
     for (let row = Math.max(0, offset); row <= last + offset; row++) {
       const n = row - offset;
-      assert.equal(buffer.getLine(buffer.baseY + row).translateToString(true)
+      assert.equal(rowOf(buffer, buffer.baseY + row).translateToString(true)
         .trimEnd(), whole.slice(n * 20, n * 20 + 20).trimEnd(),
                    what + ", row " + n);
     }
@@ -384,7 +419,7 @@ test("a line longer than the field edits over its whole length as a " +
   await flush();
   assert.equal(Buffer.concat(line.bytes("")).toString(), "q");
   const buffer = t.buffer.active;
-  assert.equal(buffer.getLine(buffer.baseY).translateToString(true), "q");
+  assert.equal(rowOf(buffer, buffer.baseY).translateToString(true), "q");
   assert.equal(buffer.cursorY * 20 + buffer.cursorX, 1);
 });
 
@@ -406,7 +441,7 @@ test("a long paste into the middle of a line keeps the field short",
   const whole = PROMPT + want;
   const last = Math.floor((whole.length - 1) / 20);
   const buffer = t.buffer.active;
-  assert.equal(buffer.getLine(buffer.baseY + 9).translateToString(true),
+  assert.equal(rowOf(buffer, buffer.baseY + 9).translateToString(true),
                whole.slice(last * 20));
 });
 
@@ -429,7 +464,7 @@ test("a line longer than the field holds through a resize: the screen " +
     const buffer = t.buffer.active;
     for (let row = 0; row < 10; row++) {
       const n = last - 9 + row;
-      assert.equal(buffer.getLine(buffer.baseY + row).translateToString(true)
+      assert.equal(rowOf(buffer, buffer.baseY + row).translateToString(true)
         .trimEnd(), whole.slice(n * cols, n * cols + cols),
                    cols + " columns, row " + n);
     }

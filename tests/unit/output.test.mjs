@@ -6,11 +6,17 @@ import { PIECE, createOutput } from "../../web/page/output.js";
 
 const encoder = new TextEncoder();
 
-// Pushes each of WRITES (strings, written as UTF-8) at once; resolves to
-// the texts shown, in order, and the most bytes shown at a time, once all
-// is shown.
+/**
+ * Pushes each of WRITES (strings, written as UTF-8) at once; resolves to
+ * the texts shown, in order, and the most bytes shown at a time, once all
+ * is shown.
+ * @param {string[]} writes
+ */
 function shown(...writes) {
   return new Promise((resolve) => {
+    /**
+     * @type {string[]}
+     */
     const texts = [];
     const output = createOutput((text) => texts.push(text),
                                 () => resolve({ texts, most: output.most() }));
@@ -42,6 +48,7 @@ test("output is shown whole and in order, a piece at a time", async () => {
 
 test("what a run writes is shown together, in the task that writes it",
      async () => {
+  /** @type {string[]} */
   const texts = [];
   const output = createOutput((text) => texts.push(text), () => {});
   const run = ["Vask's HP is: 5\n", "BadDude's HP is: 5\n", "do nothing: "];
@@ -54,6 +61,7 @@ test("what a run writes is shown together, in the task that writes it",
 });
 
 test("once stopped, nothing more is shown", async () => {
+  /** @type {string[]} */
   const texts = [];
   let idle = false;
   const output = createOutput((text) => texts.push(text), () => {

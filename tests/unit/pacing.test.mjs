@@ -5,10 +5,16 @@ import assert from "node:assert/strict";
 import { test } from "node:test";
 import { SLICE, createPacing } from "../../web/page/pacing.js";
 
-// What PUSHES, given at once as text, are taken as: the slices, once all
-// is taken.
+/**
+ * What PUSHES, given at once as text, are taken as: the slices, once all
+ * is taken.
+ * @param {string[]} pushes
+ */
 function taken(...pushes) {
   return new Promise((resolve) => {
+    /**
+     * @type {string[]}
+     */
     const slices = [];
     const pacing = createPacing((data) => {
       slices.push(data);
@@ -20,12 +26,13 @@ function taken(...pushes) {
 
 test("keys and text keep their order and their kind, slice by slice",
      async () => {
+  /** @type {Array<[boolean, number]>} */
   const seen = [];
   await new Promise((resolve) => {
     const pacing = createPacing((data, asText) => {
       seen.push([asText, data.length]);
       return true;
-    }, resolve);
+    }, () => resolve(undefined));
     pacing.text("t".repeat(SLICE + 5));
     pacing.keys("\x15");
     pacing.text("\x03");

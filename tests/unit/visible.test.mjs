@@ -23,7 +23,8 @@ test("line ends and printable text are left as they are", () => {
 });
 
 test("a lone surrogate is drawn as the U+FFFD the game is given", () => {
-  const encoded = (text) => new TextDecoder().decode(
+  const encoded = (/** @type {string} */ text) =>
+    new TextDecoder().decode(
     new TextEncoder().encode(text));
   for (const text of ["S\ud800am", "\udc00", "x\ud83d", "\udc00\ud800",
                       "ok \u{1f600} \ud83d"]) {

@@ -9,7 +9,9 @@ const encoder = new TextEncoder();
 
 // A piece of a part: its text, its cells, and its bytes (null until
 // needed).
-/** @typedef {{ text: string, cells: number, bytes: Uint8Array | null }} Piece */
+/**
+ * @typedef {{ text: string, cells: number, bytes: Uint8Array | null }} Piece
+ */
 
 /**
  * Whether cutting TEXT at AT would split a surrogate pair.

@@ -323,7 +323,7 @@ export function createEcho(widthOf) {
     topOf,
     update: (/** @type {View} */ view, /** @type {Shown} */ state,
       /** @type {number} */ cols, /** @type {number} */ rows,
-      /** @type {After | undefined} */ after) =>
+      after = NOTHING_AFTER) =>
       update(cells, view, state, cols, rows, after),
   };
 }

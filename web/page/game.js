@@ -166,7 +166,7 @@ function keys(g, data) {
 
 /**
  * The games played on PAGE.
- * @param {Page} page
+ * @param {PageParts} page
  */
 export function createGames(page) {
   /** @type {G} */

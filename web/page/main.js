@@ -18,23 +18,13 @@ import { createWriter } from "./writer.js";
 import { cellWidth, missing, noFirstSelectionDraw, noScrollBoxStop }
   from "./xterm-insides.js";
 
-/**
- * The page's element ID: page.html has each the script asks for.
- * @param {string} id
- */
-function byId(id) {
-  const element = document.getElementById(id);
-  if (!element) throw new Error("the page has no #" + id);
-  return element;
-}
-
 // The module rides in the page as base64 (#game, a block no browser
 // runs): decoded at once, in this script, so that the engine compiles it
 // (away from the page's thread) while the page is set up, and the game
 // writes its opening before the first frame is drawn. (Gzipped, what it
 // saved in reading went in unpacking it.)
 function compileGame() {
-  const stored = byId("game");
+  const stored = document.getElementById("game");
   const text = stored.textContent ?? "";
   stored.remove();
   if (typeof WebAssembly !== "object") {
@@ -67,18 +57,19 @@ const gameModule = compileGame();
 let cannotRun = false;
 gameModule.catch(() => {
   cannotRun = true;
-  byId("cannot").hidden = false;
+  document.getElementById("cannot").hidden = false;
 });
 
-const again = byId("again");
-const box = byId("terminal");
-const field = /** @type {HTMLInputElement} */ (byId("line"));
-const hint = byId("hint");
+const again = document.getElementById("again");
+const box = document.getElementById("terminal");
+const field = /** @type {HTMLInputElement} */ (document.getElementById(
+  "line"));
+const hint = document.getElementById("hint");
 // Made at the size the fit will most likely give it, so that it is
 // measured and drawn once.
 const FONT = "courier-new, courier, monospace";
-const likely = likelySize(FONT, byId("screen"),
-                          byId("controls"));
+const likely = likelySize(FONT, document.getElementById("screen"),
+                          document.getElementById("controls"));
 const terminal = new Terminal({
   cols: likely.cols,
   rows: likely.rows,
@@ -115,11 +106,11 @@ followColours(terminal);
 const writer = createWriter(terminal);
 const line = createLine(field, (ch) => cellWidth(terminal, ch),
                         writer.echo, terminal);
-const live = createLiveRegion(byId("log"));
+const live = createLiveRegion(document.getElementById("log"));
 const screen = createScreen({ line, writer, live });
 const games = createGames({
   writer, line, screen, live, again, hint,
-  save: createSaveButton(byId("save"), terminal),
+  save: createSaveButton(document.getElementById("save"), terminal),
   module: gameModule,
   cannotRun: () => cannotRun,
 });
@@ -131,11 +122,11 @@ function toPrompt() {
   const buffer = terminal.buffer.active;
   if (buffer.viewportY !== buffer.baseY) terminal.scrollToBottom();
 }
-const keys = (/** @type {any} */ data) => {
+const keys = (/** @type {string} */ data) => {
   toPrompt();
   games.keys(data);
 };
-const text = (/** @type {any} */ data) => {
+const text = (/** @type {string} */ data) => {
   toPrompt();
   games.text(data);
 };
@@ -153,16 +144,16 @@ box.addEventListener("click", () => {
 });
 
 // Copy and paste by touch.
-const touch = touchClipboard(byId("copy"),
-                             byId("paste"), terminal, {
+const touch = touchClipboard(document.getElementById("copy"),
+                             document.getElementById("paste"), terminal, {
   playing: games.playing,
   text,
   focus: () => (games.playing() ? field : again),
 });
 games.onChange(() => touch.update(games.playing()));
 
-const { cell } = fitTerminal(terminal, byId("screen"),
-                             byId("controls"));
+const { cell } = fitTerminal(terminal, document.getElementById("screen"),
+                             document.getElementById("controls"));
 // The box a character is drawn in now.
 const cellNow = () => cell(terminal.options.fontSize ?? likely.size);
 swipeToScroll(terminal, box, () => cellNow().height);
@@ -212,7 +203,7 @@ terminal.onScroll(() => {
 // the whole line being typed, what the game writes, the cell's size, and
 // the xterm.js insides the page needs that this xterm.js lacks.
 window.vask = {
-  terminal,
+  terminal: /** @type {Window["vask"]["terminal"]} */ (terminal),
   line: () => line.heard(Infinity),
   state: games.state,
   waiting: games.waiting,

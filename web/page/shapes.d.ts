@@ -89,7 +89,7 @@ type D = {
 };
 
 // The page's parts a run of the game plays on (game.js).
-type Page = {
+type PageParts = {
   writer: Writer;
   line: Line;
   screen: OutputScreen;
@@ -115,4 +115,4 @@ type Run = {
 };
 // The games: the page's parts, the run being played, those told when a
 // game starts or ends.
-type G = Page & { game: Run | null; changes: Array<() => void> };
+type G = PageParts & { game: Run | null; changes: Array<() => void> };

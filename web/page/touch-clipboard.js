@@ -16,7 +16,8 @@ const REFUSED_MS = 3000;
  * @param {HTMLElement} copyButton
  * @param {HTMLElement} pasteButton
  * @param {Terminal} terminal
- * @param {{ playing: () => boolean, text: (text: string) => void, focus: () => HTMLElement }} game
+ * @param {{ playing: () => boolean, text: (text: string) => void,
+ *   focus: () => HTMLElement }} game
  */
 export function touchClipboard(copyButton, pasteButton, terminal, game) {
   const finger = window.matchMedia?.("(pointer: coarse)");

@@ -75,7 +75,7 @@ export function createWriter(terminal) {
       terminal.write(HIDE_CURSOR);
     },
     // Calls DONE once the terminal has parsed all it was given.
-    after: (/** @type {(() => void) | undefined} */ done) => terminal.write("", done),
+    after: (/** @type {() => void} */ done) => terminal.write("", done),
     mostEchoed: () => mostEchoed,
   };
 }
