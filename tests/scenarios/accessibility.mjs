@@ -405,6 +405,37 @@ export const SCENARIOS = {
    * @param {TestPage} page
    * @param {Failures} failures
    */
+  async "nothing-measured-heard"(page, failures) {
+    // What the terminal measures (a letter's width, as 32 of it) is left
+    // nowhere a screen reader reads: no text on the screen but the story's
+    // rows, after a name of letters from many scripts.
+    await play(page, [[{ text: CHOICE.shot }, { key: "Enter" }]], failures);
+    await waitGame(page);
+    await page.keyboard.type("Zo\u00eb 2222 \u6f22\u5b57 \u0416");
+    await page.keyboard.press("Enter");
+    await gameOver(page, failures);
+    const left = await page.evaluate((dom) => {
+      const screen = document.getElementById("screen");
+      const walk = document.createTreeWalker(screen, NodeFilter.SHOW_TEXT);
+      const found = [];
+      for (let n = walk.nextNode(); n; n = walk.nextNode()) {
+        const holder = /** @type {Element} */ (n.parentElement);
+        if (holder.closest(dom.rows + ", style") || !n.nodeValue?.trim()) {
+          continue;
+        }
+        found.push(n.nodeValue.slice(0, 40));
+      }
+      return found;
+    }, DOM);
+    if (left.length) {
+      failures.push("text on the screen beside the story's rows: " +
+                    JSON.stringify(left));
+    }
+  },
+  /**
+   * @param {TestPage} page
+   * @param {Failures} failures
+   */
   async "last-words"(page, failures) {
     // Play again takes the focus once the live region has the farewell;
     // Enter on it at once gives a game whose live region holds that game
@@ -443,6 +474,7 @@ export const WHERE = {
   "screen-reader": { axe: true },
   contrast: { engines: ALL },
   "field-focused-first": { engines: ALL },
+  "nothing-measured-heard": { engines: ALL },
   "no-scroll-box-stop": { view: "zoom", engines: ["chromium", "firefox"] },
   "shift-tab": { engines: ALL },
 };

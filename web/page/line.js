@@ -14,7 +14,8 @@
 // The module's functions take L: those parts and the line's own.
 import { FIELD_MAX, handOn, keyPlan, slide } from "./along.js";
 import { createBeyond } from "./beyond.js";
-import { createEcho, fieldState, printedTo } from "./echo.js";
+import { createEcho, fieldState } from "./echo.js";
+import { eraseAll, output, redraw } from "./line-follows.js";
 import { createLineView } from "./line-view.js";
 import { visible } from "./visible.js";
 
@@ -131,55 +132,6 @@ function newline(l) {
 }
 
 /**
- * The game wrote TEXT (as drawn: visible): what is drawn of the line so
- * far stays where it is, the cursor goes to its end, and the output
- * follows; the field's text is drawn anew after it. Returns the echo to
- * write before TEXT.
- * @param {L} l
- * @param {string} text
- */
-function output(l, text) {
-  const rest = l.shown.moveToEnd();
-  const drawn = visible(l.shown.drawnState().text);
-  const newlineAt = text.lastIndexOf("\n");
-  if (newlineAt >= 0) {
-    const after = text.slice(newlineAt + 1);
-    l.shown.outputTo(printedTo(l.echo.cellsOf(after), l.terminal.cols), true);
-    l.shown.restart(after);
-  } else {
-    l.shown.outputTo(printedTo(l.shown.cursor().pos + l.echo.cellsOf(text),
-                             l.terminal.cols), false);
-    l.shown.restart(drawn + text);
-  }
-  l.shown.promptIsBefore();
-  return rest;
-}
-
-/**
- * After a resize, once the terminal has parsed all it was given: draws
- * the whole line anew at the new width, the cursor at the caret (of a
- * line longer than the field, what the screen holds of its end). The
- * terminal keeps the line that holds the cursor as it was, cut off or
- * split at the old width.
- * @param {L} l
- */
-function redraw(l) {
-  if (l.beyond.long()) {
-    l.shown.paintEnd(stateNow(l));
-    return;
-  }
-  if (!l.shown.knowsBefore()) return;
-  const buffer = l.terminal.buffer.active;
-  const y = buffer.baseY + buffer.cursorY;
-  let rows = 0;
-  while (rows < y && buffer.getLine(y - rows)?.isWrapped) rows++;
-  // A line that began above the screen cannot be reached.
-  if (rows > buffer.cursorY) return;
-  l.shown.drawAnew((rows > 0 ? "\x1b[" + rows + "A" : "") + "\r\x1b[J",
-                 l.shown.drawnState());
-}
-
-/**
  * Puts TEXT in the field at its caret, in place of any selection (past
  * the field too).
  * @param {L} l
@@ -248,31 +200,13 @@ function backspace(l) {
 }
 
 /**
- * Ctrl-U: the whole line is erased. A line longer than the screen takes
- * the screen's part of it.
+ * Ctrl-U: the whole line is erased (line-follows.js), and the field.
  * @param {L} l
  */
 function erase(l) {
   l.shown.unmarkWide();
   drawAtEnd(l);
-  const lead = l.shown.lead();
-  const { text } = l.shown.drawnState();
-  const start = lead - l.sizes.aheadCells;
-  const end = lead + l.echo.cellsOf(text) + l.sizes.afterCells;
-  let out;
-  let pos = start;
-  if (end - start > l.terminal.cols * l.terminal.rows) {
-    out = "\x1b[H\x1b[J";
-    pos = 0;
-    l.shown.newLine();
-  } else if (l.beyond.long()) {
-    out = l.echo.moveTo(l.shown.cursor(), start, l.terminal.cols).echo +
-      "\x1b[J";
-    l.shown.backToPrompt();
-  } else {
-    out = l.shown.moveToEnd() + l.echo.erasing(text);
-  }
-  l.write(out);
+  const pos = eraseAll(l);
   l.field.value = "";
   dropBeyond(l);
   l.shown.startAt(pos);
@@ -368,7 +302,7 @@ export function createLine(field, widthOf, write, terminal) {
     clear: () => clear(l),
     newline: () => newline(l),
     output: (/** @type {string} */ text) => output(l, text),
-    redraw: () => redraw(l),
+    redraw: () => redraw(l, stateNow(l)),
     insert: (/** @type {string} */ text) => insert(l, text),
     backspace: () => backspace(l),
     erase: () => erase(l),

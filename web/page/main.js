@@ -15,8 +15,8 @@ import { createScreen } from "./screen.js";
 import { swipeToScroll } from "./swipe.js";
 import { touchClipboard } from "./touch-clipboard.js";
 import { createWriter } from "./writer.js";
-import { cellWidth, missing, noFirstSelectionDraw, noScrollBoxStop }
-  from "./xterm-insides.js";
+import { cellWidth, missing, noFirstSelectionDraw, noMeasuresLeft,
+         noScrollBoxStop } from "./xterm-insides.js";
 
 // The module rides in the page as base64 (#game, a block no browser
 // runs): decoded at once, in this script, so that the engine compiles it
@@ -94,6 +94,7 @@ terminal.unicode.activeVersion = "15-graphemes";
 terminal.open(box);
 noFirstSelectionDraw(terminal);
 noScrollBoxStop(terminal);
+noMeasuresLeft(terminal);
 // The terminal takes no input of its own, and nothing listens to what it
 // would send (a focus report, say), so none of it can reach the game: the
 // line's field takes it all. (Its stdin stays on for parseNextWriteAtOnce.)

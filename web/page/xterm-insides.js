@@ -3,11 +3,6 @@
 // in for a public call it lacks; missing() names those an upgrade has
 // taken away (a test asks it).
 
-// The parts of the DOM renderer's drawing that the page and its tests look
-// at, by their class names: the scrolling box, the box the terminal's
-// background is drawn on, the drawn screen, its rows (a div each), the
-// cursor's cell and the selection's layer. Stand in for public ways to
-// find what is drawn where.
 /**
  * The insides used below, as this xterm.js has them (missing() checks
  * them against the terminal).
@@ -34,6 +29,11 @@ const coreOf = (terminal) =>
 export const elementOf = (terminal) =>
   /** @type {HTMLElement} */ (terminal.element);
 
+// The parts of the DOM renderer's drawing that the page and its tests look
+// at, by their class names: the scrolling box, the box the terminal's
+// background is drawn on, the drawn screen, its rows (a div each), the
+// cursor's cell, the selection's layer, and where the widths of letters
+// are measured. Stand in for public ways to find what is drawn where.
 export const DOM = {
   viewport: ".xterm-viewport",
   background: ".xterm-scrollable-element",
@@ -42,6 +42,7 @@ export const DOM = {
   rows: ".xterm-rows",
   cursor: ".xterm-cursor",
   selection: ".xterm-selection",
+  measures: ".xterm-width-cache-measure-container",
 };
 
 /**
@@ -125,6 +126,28 @@ export function scrollBarRoom(terminal) {
  */
 export function noScrollBoxStop(terminal) {
   viewportOf(terminal).tabIndex = -1;
+}
+
+/**
+ * Leaves nothing of what TERMINAL measures for a screen reader to find:
+ * xterm.js measures a letter's width as 32 of it in a hidden element, and
+ * leaves them there, which WebKit gives a reader as the terminal's text
+ * ("2222..."). Each is emptied once measured (the width read, and kept).
+ * Stands in for a public "measured".
+ * @param {Terminal} terminal
+ */
+export function noMeasuresLeft(terminal) {
+  const measures = elementOf(terminal).querySelector(DOM.measures);
+  if (!measures) return;
+  const empty = () => {
+    for (const span of measures.children) {
+      if (span.textContent) span.textContent = "";
+    }
+  };
+  new MutationObserver(empty).observe(measures, { childList: true,
+                                                  characterData: true,
+                                                  subtree: true });
+  empty();
 }
 
 /**
