@@ -14,7 +14,7 @@ const ROOT = fileURLToPath(new URL("..", import.meta.url));
 const TYPOS = [
   ["web/page/line.js", "field.selectionStart", "field.selectionStrat",
    "a property of the answer field"],
-  ["web/page/line.js", "l.shown.moveToEnd()", "l.shown.moveToEnds()",
+  ["web/page/line.js", "l.shown.unmarkWide()", "l.shown.unmarkwide()",
    "a method of the line's view"],
   ["web/page/discipline.js", "line.drawAtEnd()", "line.drawAtend()",
    "a method of the line"],
