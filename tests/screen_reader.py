@@ -18,6 +18,7 @@ import argparse
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -83,7 +84,8 @@ class Session:
             self.env["DISPLAY"] = ":" + f.readline().strip()
         said = subprocess.run(["dbus-launch", "--sh-syntax"], env=self.env,
                               stdout=subprocess.PIPE, check=True).stdout
-        for name, value in re.findall(rb"(\w+)='([^']*)'", said):
+        # DBUS_SESSION_BUS_ADDRESS='...'; DBUS_SESSION_BUS_PID=N;
+        for name, value in re.findall(rb"(\w+)='?([^';\n]*)'?;", said):
             self.env[name.decode()] = value.decode()
         self.start([BUS_LAUNCHER, "--launch-immediately"])
         # On a busy machine the accessibility bus may not answer Orca's
@@ -109,8 +111,11 @@ class Session:
         returns the process."""
         out = open(os.path.join(self.root, os.path.basename(argv[0]) +
                                 ".out"), "wb")
+        # A process group of its own, so that what it starts (the
+        # accessibility bus's daemon, a browser's processes) ends with it.
         proc = subprocess.Popen(argv, env=self.env, stdout=out,
-                                stderr=subprocess.STDOUT, **args)
+                                stderr=subprocess.STDOUT,
+                                start_new_session=True, **args)
         out.close()
         self.procs.append(proc)
         return proc
@@ -145,7 +150,10 @@ class Session:
 
     def close(self):
         for proc in reversed(self.procs):
-            proc.kill()
+            try:
+                os.killpg(proc.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
             proc.wait()
         os.close(self.log)
         if "DBUS_SESSION_BUS_PID" in self.env:
