@@ -17,6 +17,7 @@ export function ExitStatus(code) {
 }
 
 /**
+ * The imports, over memory(), read and write.
  * @param {() => WebAssembly.Memory} memory
  * @param {(iovs: number, count: number, nread: number) => number} read
  * @param {(fd: number, bytes: Uint8Array) => void} write

@@ -147,6 +147,7 @@ function measure(sizes, ahead, after) {
 }
 
 /**
+ * The parts beyond the field of a line whose text takes cellsOf(text).
  * @param {(text: string) => number} cellsOf
  */
 export function createBeyond(cellsOf) {

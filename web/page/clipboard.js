@@ -15,6 +15,7 @@ export function copy(text, refocus) {
 }
 
 /**
+ * Copies TEXT by a selected text field and the copy command.
  * @param {string} text
  * @param {HTMLElement} refocus
  */

@@ -19,6 +19,7 @@ const PUT_IN_MOST = 4096;
 const LINE_END = /[\r\n]/;
 
 /**
+ * Hears FIELD and BOX for the line, KEYS and TEXT.
  * @param {{ field: HTMLInputElement, box: HTMLElement, line: Line,
  *   terminal: Terminal, playing: () => boolean,
  *   keys: (data: string) => void, text: (data: string) => void,
@@ -44,7 +45,6 @@ export function hearField({ field, box, line, terminal, playing, keys, text,
    * given, the paced way, as any other text goes.
    * @param {string} given
    */
-  /** @param {string} given */
   function takeBack(given) {
     line.takeBack();
     follow();

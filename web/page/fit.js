@@ -116,6 +116,8 @@ export function showLastLines(terminal) {
 }
 
 /**
+ * Fits TERMINAL to SCREEN, CONTROLS below it, now and on every resize;
+ * returns cell(size), the box of a character at SIZE px.
  * @param {Terminal} terminal
  * @param {HTMLElement} screen
  * @param {HTMLElement} controls

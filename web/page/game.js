@@ -1,9 +1,10 @@
 // One game after another on the page: the game's module run by the WASI
 // host, its output drawn as text (output.js, then SCREEN, screen.js), what
 // is typed taken through the line discipline into the line and to the host,
-// and the end, after which Play again (AGAIN) has the focus. No text passes
-// through here: this module wires each run and hears its news (it waits,
-// it was killed, all it wrote is shown). PAGE holds the parts it plays on:
+// and the end, after which Play again (AGAIN) has the focus. This module
+// wires each run, hands what is typed to the running one, and hears only
+// its news back (it waits, it was killed, all it wrote is shown): no text
+// comes back through here. PAGE holds the parts it plays on:
 // writer (writer.js, the one way into the terminal), line (line.js), screen,
 // live (the live region), again, save (the button that saves the story),
 // hint, and module (a promise of the compiled game).

@@ -7,6 +7,7 @@
 import { handBack } from "../host/hand-back.js";
 
 /**
+ * Work done a piece per task: work(pending), then idle().
  * @template T
  * @param {(pending: T[]) => number} work
  * @param {() => void} idle

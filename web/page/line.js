@@ -113,6 +113,7 @@ function clear(l) {
 }
 
 /**
+ * The line no longer goes on beyond the field, nor a selection past it.
  * @param {L} l
  */
 function dropBeyond(l) {

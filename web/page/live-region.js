@@ -11,6 +11,7 @@ const LOG_KEEP = 200;
 export const HEARD_MOST = LOG_CHUNK + 1;
 
 /**
+ * The live region LOG.
  * @param {HTMLElement} log
  */
 export function createLiveRegion(log) {

@@ -14,6 +14,7 @@ import { createInTurns } from "./in-turns.js";
 export const PIECE = 65536;
 
 /**
+ * The game's output, shown by show(text); idle() once all is shown.
  * @param {(text: string) => void} show
  * @param {() => void} idle
  */

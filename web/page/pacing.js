@@ -14,6 +14,7 @@ export const SLICE = 32768;
 const LINE_ENDS = /\r?\n/g;
 
 /**
+ * What is typed, taken by take(data, asText); idle() once all is taken.
  * @param {(data: string, asText: boolean) => boolean} take
  * @param {() => void} idle
  */

@@ -13,6 +13,7 @@ function canDownload() {
 }
 
 /**
+ * The button BUTTON, saving TERMINAL's story.
  * @param {HTMLElement} button
  * @param {Terminal} terminal
  */

@@ -7,6 +7,7 @@
 import { visible } from "./visible.js";
 
 /**
+ * The game's output on the screen.
  * @param {{ line: Line, writer: Writer, live: LiveRegion }} parts
  */
 export function createScreen({ line, writer, live }) {

@@ -17,6 +17,7 @@ const RESET = "\x1bc" + MODES;
 const HIDE_CURSOR = "\x1b[?25l";
 
 /**
+ * The one way into TERMINAL.
  * @param {Terminal} terminal
  */
 export function createWriter(terminal) {
