@@ -128,45 +128,83 @@ export function slide(f, kind, beyond, lead) {
 }
 
 /**
+ * The caret at AT, nothing selected.
+ * @param {number} at
+ * @returns {Omit<FieldNow, "value">}
+ */
+const caretAt = (at) => ({ start: at, end: at, direction: "none" });
+
+/**
+ * An arrow, Home or End (REACH) over a selection past the field (WIDE): the
+ * caret goes to the selection's start or end, or the line's, the field
+ * moved there first.
+ * @param {FieldNow} f
+ * @param {Reach} reach
+ * @param {Wide} wide
+ * @param {Beyond} beyond
+ * @param {number} lead
+ * @returns {{ put?: Put, select: Omit<FieldNow, "value"> }}
+ */
+function collapse(f, reach, wide, beyond, lead) {
+  const back = reach === "back" || reach === "start";
+  if (reach === "start" || (back && wide.ahead)) {
+    return { put: slide(f, "start", beyond, lead) ?? undefined,
+             select: caretAt(0) };
+  }
+  if (reach === "end" || (!back && wide.after)) {
+    const put = slide(f, "end", beyond, lead) ?? undefined;
+    return { put, select: caretAt((put ?? f).value.length) };
+  }
+  return { select: caretAt(back ? f.start : f.end) };
+}
+
+/**
  * What the keydown EVENT does on a line that goes on past the field (WIDE:
- * the selection does, too), before the field sees it: "erase" when it is a
- * Backspace (or Delete) the field cannot do, for the line discipline to
- * do; {select, wide} a selection past the field, of the whole line or to
- * its start or end; {collapse} an arrow, Home or End over such a
- * selection; {slide} the field moved where the caret goes, the key then
- * left to the field; null the key is the field's alone.
+ * the selection does, too), before the field sees it. KEY is "erase" when
+ * it is a Backspace (or Delete) the field cannot do, for the line
+ * discipline to do; "done" when it is done here (a selection past the
+ * field, of the whole line or to its start or end; an arrow, Home or End
+ * over one); null when it is left to the field, which has moved where the
+ * caret goes. PUT is what the field is to hold first, SELECT its selection
+ * then, WIDE the selection past it (null: none), PAINT whether the screen
+ * is drawn anew. LEAD is where the field starts on the line.
  * @param {KeyboardEvent} event
  * @param {FieldNow} f
  * @param {Beyond} beyond
  * @param {Wide | null} wide
- * @returns {KeyPlan}
+ * @param {number} lead
+ * @returns {KeyStep}
  */
-export function keyPlan(event, f, beyond, wide) {
+export function keyStep(event, f, beyond, wide, lead) {
   const reach = reachOf(event);
   const { sizes } = beyond;
   if (wide && (event.key === "Backspace" || event.key === "Delete")) {
-    return "erase";
+    return { key: "erase" };
   }
   if (event.key === "Backspace" && !event.ctrlKey && !event.altKey &&
       !event.metaKey && sizes.ahead > 0 && f.start === 0 && f.end === 0) {
-    return "erase";
+    return { key: "erase" };
   }
   if (reach === "all") {
-    return beyond.long() ? { select: { start: 0, end: f.value.length,
+    return beyond.long() ? { key: "done", paint: true,
+                             select: { start: 0, end: f.value.length,
                                        direction: "forward" },
-                             wide: { ahead: true, after: true } } : null;
+                             wide: { ahead: true, after: true } }
+      : { key: null };
   }
   if ((reach === "start" || reach === "end") && event.shiftKey) {
     const start = reach === "start";
     if (start ? sizes.ahead : sizes.after) {
       const anchor = f.direction === "backward" ? f.end : f.start;
-      return { select: start
+      return { key: "done", paint: true, select: start
         ? { start: 0, end: anchor, direction: "backward" }
         : { start: anchor, end: f.value.length, direction: "forward" },
                wide: { ahead: start, after: !start } };
     }
   } else if (reach && wide && !event.shiftKey) {
-    return { collapse: reach };
+    return { key: "done", paint: true, wide: null,
+             ...collapse(f, reach, wide, beyond, lead) };
   }
-  return reach ? { slide: reach } : null;
+  return { key: null,
+           put: (reach && slide(f, reach, beyond, lead)) || undefined };
 }

@@ -217,11 +217,29 @@ export function createBeyond(cellsOf) {
       else after = [];
       count();
     },
-    // The bytes of the part ahead, in pieces; of the part after, one.
-    bytesAhead: () => ahead.map((p) => (p.bytes ??= encoder.encode(p.text))),
-    textAfter: () => after.map((p) => p.text).join(""),
-    // The first LIMIT characters ahead, and after.
-    firstAhead: (/** @type {number} */ limit) => first(ahead, limit),
-    firstAfter: (/** @type {number} */ limit) => first(after, limit),
+    /**
+     * The whole line, the field holding TEXT, and END, as bytes in parts:
+     * each piece ahead as it was encoded, then the rest as one.
+     * @param {string} text
+     * @param {string} end
+     */
+    bytesAround: (text, end) => ahead.map((p) =>
+      (p.bytes ??= encoder.encode(p.text))).concat([encoder.encode(
+      text + after.map((p) => p.text).join("") + end)]),
+    /**
+     * The first LIMIT characters of the whole line, the field holding TEXT.
+     * @param {string} text
+     * @param {number} limit
+     */
+    around: (text, limit) => (first(ahead, limit) + text +
+                              first(after, limit)).slice(0, limit),
+    /**
+     * What is selected of the line: TEXT of the field's, and the parts
+     * beyond it that the selection goes on over (WIDE).
+     * @param {string} text
+     * @param {Wide | null} wide
+     */
+    selectedAround: (text, wide) => (wide?.ahead ? first(ahead, Infinity)
+      : "") + text + (wide?.after ? first(after, Infinity) : ""),
   };
 }

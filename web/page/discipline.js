@@ -6,6 +6,7 @@
 // on told to a screen reader (LIVE); the echo goes to WRITER (writer.js).
 // Only the news that the game was killed goes back, to killed().
 import { HEARD_MOST } from "./live-region.js";
+import { visible } from "./visible.js";
 
 export const CTRL_C = "\x03";
 export const CTRL_D = "\x04";
@@ -55,7 +56,7 @@ function give({ host, live }, parts, heard) {
  * @param {string} ch
  */
 function kill(d, ch) {
-  const echo = d.line.echoOf(ch);
+  const echo = visible(ch);
   d.line.drawAtEnd();
   d.writer.echo(echo);
   d.live.speak(echo);
@@ -148,7 +149,8 @@ function take(d, data, asText = false) {
     at = end + 1;
     const ch = found[0];
     if ((ch === "\r" || ch === "\n") && d.line.empty()) {
-      run.echo += d.line.echoOf(run.plain) + "\r\n";
+      // Whole lines typed into an empty line skip the field.
+      run.echo += visible(run.plain) + "\r\n";
       run.given += run.plain + "\n";
       run.plain = "";
       continue;

@@ -9,7 +9,9 @@
 // a row's last column and the next character wraps. Moving back is done
 // with the cursor keys' sequences, never with Backspace, which would mark
 // a wrapped row as a line of its own.
-import { isControl, visible } from "./visible.js";
+import { firstFrom, graphemeStart, graphemesOf, textCells }
+  from "./cells.js";
+import { visible } from "./visible.js";
 
 // What is drawn of a line not yet typed: its text, the caret and the
 // selection [from, to).
@@ -41,67 +43,6 @@ export function printedTo(pos, cols) {
   return { pos, pending: pos > 0 && pos % cols === 0 };
 }
 
-// A run of printable ASCII, a cell a character: counted whole, so that a
-// name of megabytes written back costs a scan, not a call a character.
-const ASCII = /[\x20-\x7e]+/y;
-// What follows a letter up to the next printable ASCII one: graphemes,
-// which may have begun with that letter (an e and its combining accent).
-const OTHERS = /[^\x20-\x7e]*/y;
-// The terminal draws a grapheme (a family joined by ZWJ, a flag, a letter
-// and its marks) in the cells of one character.
-const graphemes = new Intl.Segmenter(undefined, { granularity: "grapheme" });
-
-/**
- * The graphemes of TEXT, in order.
- * @param {string} text
- */
-function* graphemesOf(text) {
-  for (const { segment } of graphemes.segment(text)) yield segment;
-}
-
-/**
- * The cells TEXT takes as echoed.
- * @param {string} text
- * @param {(ch: string) => number} widthOf
- */
-function cellsOf(text, widthOf) {
-  let cells = 0;
-  for (let at = 0; at < text.length;) {
-    ASCII.lastIndex = at;
-    if (ASCII.test(text)) {
-      // The run's last letter may begin a grapheme with what follows.
-      const end = ASCII.lastIndex - (ASCII.lastIndex < text.length ? 1 : 0);
-      if (end > at) {
-        cells += end - at;
-        at = end;
-        continue;
-      }
-    }
-    OTHERS.lastIndex = at + 1;
-    OTHERS.test(text);
-    for (const grapheme of graphemesOf(text.slice(at, OTHERS.lastIndex))) {
-      cells += isControl(grapheme) ? visible(grapheme).length
-        : grapheme.length === 1 && grapheme >= " " && grapheme <= "~" ? 1
-          : widthOf(visible(grapheme));
-    }
-    at = OTHERS.lastIndex;
-  }
-  return cells;
-}
-
-/**
- * Where the grapheme of TEXT that holds AT begins: AT itself where one
- * begins there. (Looked for near AT: a grapheme is a few characters.)
- * @param {string} text
- * @param {number} at
- */
-function graphemeStart(text, at) {
-  if (at <= 0 || at >= text.length) return at;
-  const from = Math.max(0, at - 64);
-  const near = graphemes.segment(text.slice(from, at + 64));
-  return from + (near.containing(at - from)?.index ?? at - from);
-}
-
 /**
  * The echo that erases TEXT, ending where the cursor is: a grapheme at a
  * time, as wide as it was drawn.
@@ -118,6 +59,14 @@ function erasing(text, cellsOf) {
 }
 
 /**
+ * TEXT drawn in reverse video, as a selection is.
+ * @param {string} text
+ */
+export function reversed(text) {
+  return "\x1b[7m" + visible(text) + "\x1b[27m";
+}
+
+/**
  * The echo of the line SHOWN from AT on, its selection in reverse video.
  * @param {Shown} shown
  * @param {number} at
@@ -126,8 +75,8 @@ function paint(shown, at) {
   const { text, from, to } = shown;
   const start = Math.max(at, from);
   const end = Math.max(at, to);
-  return visible(text.slice(at, start)) + (end > start ? "\x1b[7m" +
-    visible(text.slice(start, end)) + "\x1b[27m" : "") +
+  return visible(text.slice(at, start)) +
+    (end > start ? reversed(text.slice(start, end)) : "") +
     visible(text.slice(end));
 }
 
@@ -263,13 +212,7 @@ function drawAnew(cellsOf, view, next, same, reach, cols, rows, after) {
   const at = (/** @type {number} */ n) => lead + cellsOf(text.slice(0, n));
   const end = at(text.length);
   const top = topOf(reach, cols, rows);
-  let start = same;
-  let pos = at(same);
-  while (pos < top && start < text.length) {
-    const ch = String.fromCodePoint(text.codePointAt(start) ?? 0);
-    pos += cellsOf(ch);
-    start += ch.length;
-  }
+  const [start, pos] = firstFrom(text, same, at(same), top, cellsOf);
   const parked = cursor.pos !== lead + cellsOf(shown.text.slice(0,
                                                                 shown.caret));
   let echo;
@@ -312,7 +255,7 @@ function drawAnew(cellsOf, view, next, same, reach, cols, rows, after) {
  * @param {(ch: string) => number} widthOf
  */
 export function createEcho(widthOf) {
-  const cells = (/** @type {string} */ text) => cellsOf(text, widthOf);
+  const cells = (/** @type {string} */ text) => textCells(text, widthOf);
   return {
     cellsOf: cells,
     erasing: (/** @type {string} */ text) => erasing(text, cells),

@@ -1,7 +1,8 @@
-// What is drawn of the line being typed when something other than its
-// edits moves it: the game's output written after it, the terminal
-// resized under it, all of it erased by Ctrl-U. line.js calls these; none
-// of them sees the answer field. P is the line's parts but the field's.
+// What is drawn of the line being typed when something other than the
+// field's edits moves it: the game's output written after it, the terminal
+// resized under it, Backspace over the part ahead of the field, all of it
+// erased by Ctrl-U. line.js calls these; none of them sees the answer
+// field. P is the line's parts but the field's.
 import { printedTo } from "./echo.js";
 import { visible } from "./visible.js";
 
@@ -83,4 +84,16 @@ export function eraseAll(p) {
   }
   p.write(out);
   return pos;
+}
+
+/**
+ * Backspace over the part of the line ahead of an empty caret at the
+ * field's start: its last character goes, erased where it is drawn.
+ * @param {P} p
+ */
+export function eraseAhead(p) {
+  const gone = p.beyond.takeAhead(1);
+  p.write(p.echo.erasing(gone.text));
+  p.shown.forgetBefore();
+  p.shown.startAt(p.shown.cursor().pos - gone.cells);
 }

@@ -12,29 +12,17 @@
 // text, its selection and whether it takes typing; the others ask it.
 // TERMINAL gives the line its columns, rows and buffer; write(echo) draws.
 // The module's functions take L: those parts and the line's own.
-import { FIELD_MAX, handOn, keyPlan, slide } from "./along.js";
-import { createBeyond } from "./beyond.js";
+import { FIELD_MAX, handOn, keyStep, slide } from "./along.js";
+import { createBeyond, splits } from "./beyond.js";
 import { createEcho, fieldState } from "./echo.js";
-import { eraseAll, output, redraw } from "./line-follows.js";
+import { eraseAhead, eraseAll, output, redraw } from "./line-follows.js";
 import { createLineView } from "./line-view.js";
 import { visible } from "./visible.js";
 
 export { FIELD_MAX };
 
 /**
- * The length of the UTF-16 character that ends at AT in TEXT.
- * @param {string} text
- * @param {number} at
- */
-function sizeBefore(text, at) {
-  return (text.charCodeAt(at - 1) & 0xfc00) === 0xdc00 && at > 1 ? 2 : 1;
-}
-
-const encoder = new TextEncoder();
-
-/**
- * The field as the other parts read it (a text field's selection is never
- * null).
+ * The field as the other parts read it (its selection is never null).
  * @param {L} l
  * @returns {FieldNow}
  */
@@ -74,18 +62,6 @@ function put(l, p) {
   }
   l.field.setSelectionRange(p.start, p.end, p.direction);
   l.shown.fieldAt(p.lead, stateNow(l));
-}
-
-/**
- * Moves the field along a long line (along.js's slide).
- * @param {L} l
- * @param {Reach} kind
- */
-function slideTo(l, kind) {
-  if (!l.beyond.long()) return;
-  draw(l);
-  const p = slide(fieldNow(l), kind, l.beyond, l.shown.lead());
-  if (p) put(l, p);
 }
 
 /**
@@ -187,16 +163,17 @@ function backspace(l) {
     l.field.setRangeText("", start, end, "end");
   } else if (start === 0 && l.sizes.ahead && (value || l.sizes.after)) {
     // Ahead of text still drawn after it: the field moves back over it.
-    slideTo(l, "back");
+    draw(l);
+    const p = slide(fieldNow(l), "back", l.beyond, l.shown.lead());
+    if (p) put(l, p);
     backspace(l);
   } else if (start > 0) {
-    l.field.setRangeText("", start - sizeBefore(value, start), start, "end");
+    // The whole character before the caret, a surrogate pair too.
+    const from = splits(value, start - 1) ? start - 2 : start - 1;
+    l.field.setRangeText("", from, start, "end");
   } else if (l.sizes.ahead) {
     draw(l);
-    const gone = l.beyond.takeAhead(1);
-    l.write(l.echo.erasing(gone.text));
-    l.shown.forgetBefore();
-    l.shown.startAt(l.shown.cursor().pos - gone.cells);
+    eraseAhead(l);
   }
 }
 
@@ -214,54 +191,25 @@ function erase(l) {
 }
 
 /**
- * An arrow, Home or End (REACH) over a selection past the field: the
- * caret goes to the selection's start or end, or the line's.
- * @param {L} l
- * @param {Reach} reach
- */
-function collapse(l, reach) {
-  const back = reach === "back" || reach === "start";
-  const wide = l.shown.wide();
-  const { start, end } = fieldNow(l);
-  let caret = back ? start : end;
-  if (reach === "start" || (back && wide?.ahead)) {
-    slideTo(l, "start");
-    caret = 0;
-  } else if (reach === "end" || (!back && wide?.after)) {
-    slideTo(l, "end");
-    caret = l.field.value.length;
-  }
-  l.field.setSelectionRange(caret, caret);
-  l.shown.unmarkWide();
-  l.shown.paintScreen(stateNow(l));
-}
-
-/**
- * Before the keydown EVENT reaches the field: "erase" when it is a
- * Backspace (or Delete) the field cannot do, for the line discipline to
- * do; "done" when the key has been done here (a selection past the field,
- * or an arrow while there is one); otherwise the field is moved where the
- * caret goes, and null leaves the key to the field.
+ * Before the keydown EVENT reaches the field: does what along.js's keyStep
+ * makes of it on a long line; returns its KEY ("erase", "done" or null).
  * @param {L} l
  * @param {KeyboardEvent} event
  */
 function onKey(l, event) {
-  const plan = keyPlan(event, fieldNow(l), l.beyond, l.shown.wide());
-  if (plan === null || plan === "erase") return plan;
-  if ("slide" in plan) {
-    slideTo(l, plan.slide);
-    return null;
-  }
-  draw(l);
-  if ("collapse" in plan) {
-    collapse(l, plan.collapse);
-  } else {
-    const { start, end, direction } = plan.select;
+  // What is drawn is the field's before any of it moves.
+  if (l.beyond.long()) draw(l);
+  const step = keyStep(event, fieldNow(l), l.beyond, l.shown.wide(),
+                       l.shown.lead());
+  if (step.put) put(l, step.put);
+  if (step.select) {
+    const { start, end, direction } = step.select;
     l.field.setSelectionRange(start, end, direction);
-    l.shown.markWide(plan.wide.ahead, plan.wide.after);
-    l.shown.paintScreen(stateNow(l));
   }
-  return "done";
+  if (step.wide) l.shown.markWide(step.wide.ahead, step.wide.after);
+  else if (step.wide === null) l.shown.unmarkWide();
+  if (step.paint) l.shown.paintScreen(stateNow(l));
+  return step.key;
 }
 
 /**
@@ -335,20 +283,16 @@ export function createLine(field, widthOf, write, terminal) {
     fieldSelected: () => field.selectionStart !== field.selectionEnd,
     // The whole line typed so far, and END, as the bytes the game reads, in
     // parts; and its first LIMIT characters, to be heard.
-    bytes: (/** @type {string} */ end) => beyond.bytesAhead()
-      .concat([encoder.encode(field.value + beyond.textAfter() + end)]),
-    heard: (/** @type {number} */ limit) => (beyond.firstAhead(limit) +
-      field.value + beyond.firstAfter(limit)).slice(0, limit),
+    bytes: (/** @type {string} */ end) => beyond.bytesAround(field.value,
+                                                             end),
+    heard: (/** @type {number} */ limit) => beyond.around(field.value, limit),
     // What is selected of the line, and whether it goes on past the field.
-    selected: () => (shown.wide()?.ahead ? beyond.firstAhead(Infinity)
-      : "") +
-      field.value.slice(fieldNow(l).start, fieldNow(l).end) +
-      (shown.wide()?.after ? beyond.textAfter() : ""),
+    selected: () => {
+      const { value, start, end } = fieldNow(l);
+      return beyond.selectedAround(value.slice(start, end), shown.wide());
+    },
     wide: () => shown.wide() !== null,
     // Whether nothing has been typed on the line.
     empty: () => !beyond.long() && !field.value,
-    // The echo of whole lines typed into an empty line, which skip the
-    // field.
-    echoOf: visible,
   };
 }

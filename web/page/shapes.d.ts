@@ -20,8 +20,10 @@ type Put = FieldNow & { lead: number; drawn?: string };
 type Reach = "back" | "forward" | "start" | "end" | "all";
 // A selection going on past the field, over the part ahead and/or after.
 type Wide = { ahead: boolean; after: boolean };
-type KeyPlan = null | "erase" | { slide: Reach } | { collapse: Reach } |
-  { select: Omit<FieldNow, "value">; wide: Wide };
+// What a key does on a long line (along.js's keyStep).
+type KeyStep = { key: "erase" | "done" | null; put?: Put;
+                 select?: Omit<FieldNow, "value">; wide?: Wide | null;
+                 paint?: boolean };
 
 // The field's state as the echo draws it (echo.js).
 type Shown = { text: string; caret: number; from: number; to: number };
